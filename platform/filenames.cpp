@@ -4,6 +4,7 @@
 #include "platform/progfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace qfile {
@@ -16,7 +17,7 @@ QString Normalize(const QString& path) {
 
 QString Absolute(const QString& path) {
     const QString p = Normalize(path);
-    if (p.isEmpty()) return p;
+    if (p.isEmpty() || p.contains(QChar(0))) return {};
     // Only a leading "/" makes a path absolute: Qt would also take ":name" as absolute, a resource.
     if (p.startsWith(u'/')) return p;
     return ProgramFolder() + p;
@@ -60,6 +61,10 @@ QString ForWriting(const QString& path) {
     const QString name = NameOf(abs);
     const QString m = matchIn(folder, name);
     return (folder.endsWith(u'/') ? folder : folder + u'/') + (m.isEmpty() ? name : m);
+}
+
+QByteArray SystemName(const QString& path) {
+    return path.contains(QChar(0)) ? QByteArray() : QFile::encodeName(path);
 }
 
 QString FolderOf(const QString& path) {

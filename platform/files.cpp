@@ -19,6 +19,7 @@ bool FileExists(const QString& path) {
 bool FolderIsWritable(const QString& folder) {
     if (folder.isEmpty()) return false;
     QString dir = qfile::Absolute(folder);
+    if (dir.isEmpty()) return false;
     if (!dir.endsWith(u'/')) dir += u'/';
     const QString test = qfile::ForWriting(dir + QStringLiteral("testzzz.who"));
     bool ok = true;

@@ -85,7 +85,7 @@ QByteArray ReadBytes(const QString& path) {
 }
 
 WholeFile::WholeFile(const QString& path) {
-    const int fd = path.isEmpty() ? -1 : ::open(QFile::encodeName(qfile::Resolve(path)).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = path.isEmpty() ? -1 : ::open(qfile::SystemName(qfile::Resolve(path)).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         // Large pages: a page fault for every few kilobytes of a large buffer costs more than the
@@ -149,7 +149,7 @@ void step() {
     if (saveStepHook()) saveStepHook()();
 }
 
-QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
+QByteArray nativeName(const QString& path) { return qfile::SystemName(path); }
 
 int renameFile(const QString& from, const QString& to) {
     if (renameFaultHook())
@@ -292,6 +292,7 @@ void removePending(const QString& folder) {
 // A new pending file beside target, locked. A cleaner that took it before the lock has unlinked it:
 // then another name.
 int openPending(const QString& target, QString& pending) {
+    if (!target.startsWith(u'/')) return -1; // no name, or one that names no file: never a file beside the current folder
     struct stat old {};
     const bool exists = ::stat(nativeName(target).constData(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(nativeName(target).constData(), W_OK) != 0)) return -1;

@@ -105,7 +105,7 @@ void copyWhole(const QString& from, const QString& to) {
 void placeBackup(const QString& copy, const QString& live) {
     const QString folder = qfile::FolderOf(live);
     const QString target = folder + kBackupName;
-    if (::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
+    if (::rename(qfile::SystemName(copy).constData(), qfile::SystemName(target).constData()) != 0)
         raiseFileFault(QStringLiteral("%1 cannot be renamed to %2").arg(copy, target),
                        QString::fromLocal8Bit(std::strerror(errno)));
     const QStringList others = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);

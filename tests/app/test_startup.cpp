@@ -139,10 +139,23 @@ TEST_F(Startup, MarginWithoutCommaGivesZeroAndStaysAsRead) {
     EXPECT_EQ(device()[1], "1.5");
 }
 
+// A folder that is not there, or a damaged line whose NUL would cut the name short (a probe file
+// beside the folder's parent, or at the root): the program folder, the same at every start, and no
+// file under the cut name.
 TEST_F(Startup, UnwritableDataFolderFallsBackToTheProgramFolder) {
-    qtext::WriteLines(pf.file("DEVICE.CFG"), {"/no/such/folder/", "0,0"});
-    InitializeSystem();
-    EXPECT_EQ(modgw().DataFolder, pf.path());
+    for (const QByteArray& line : {QByteArray("/no/such/folder/"), pf.file("x").toUtf8() + '\0' + "y/",
+                                   QByteArray("/x\0", 3) + pf.path().toUtf8()}) {
+        writeRaw(pf.file("DEVICE.CFG"), line + "\r\n0,0\r\n");
+        for (int start = 0; start < 2; ++start) {
+            modgw().reset();
+            InitializeSystem();
+            EXPECT_EQ(modgw().DataFolder, pf.path());
+            EXPECT_EQ(device()[0], pf.path());
+        }
+        struct stat st {};
+        EXPECT_NE(::lstat(QFile::encodeName(pf.file("x")).constData(), &st), 0);
+        EXPECT_NE(::lstat("/x", &st), 0);
+    }
 }
 
 TEST_F(Startup, AnEmptyOrOneLineDeviceFileIsReportedAndStartUpGoesOn) {
