@@ -6,7 +6,10 @@
 #include "platform/qmerror.h"
 #include "platform/sampledb.h"
 #include "platform/uiservice.h"
+#include "project/knownsources.h"
 #include "project/modgw.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -31,6 +34,34 @@ void reportAddFault(const QmError& e) {
     }
 }
 
+// The sources of the records that the project does not have, each once in column order with its
+// column, the first few of them (more: there are others).
+struct UnknownColumns {
+    QStringList named;
+    bool more = false;
+    QSet<QString> seen;
+    void add(const QString& source, qsizetype column) {
+        const QString key = nocaseKey(source);
+        if (seen.contains(key)) return;
+        seen.insert(key);
+        if (named.size() < NamedUnknownSources)
+            named << QStringLiteral("%1 (column %2)").arg(source).arg(column);
+        else
+            more = true;
+    }
+};
+
+// Worded as the import's question, which names the same consequence.
+QString unknownSourcesQuestion(const UnknownColumns& u, qsizetype records) {
+    QString names = u.named.join(QStringLiteral(", "));
+    if (u.more) names += QStringLiteral(", ...");
+    return QStringLiteral("The project does not have the %1 %2.  Records of a source the project does not "
+                          "have cannot be shown or deleted until the source is added to the project.\r\n\r\n"
+                          "Add the %3 anyway?")
+        .arg(u.named.size() == 1 ? QStringLiteral("source") : QStringLiteral("sources"), names,
+             records == 1 ? QStringLiteral("record") : QStringLiteral("records"));
+}
+
 } // namespace
 
 AddResult AddRecords(const QList<AddColumn>& columns) {
@@ -40,6 +71,8 @@ AddResult AddRecords(const QList<AddColumn>& columns) {
     try {
         db.open(m.DatabaseFile);
         const int params = std::min(m.NumParams, int(db.fields().size()) - sampledb::FixedFields);
+        const KnownSources known(ProjectSources());
+        UnknownColumns unknown;
         db.begin();
         QStringList values;
         for (qsizetype k = 0; k < columns.size(); ++k) {
@@ -56,6 +89,14 @@ AddResult AddRecords(const QList<AddColumn>& columns) {
                 values << (typed.isEmpty() ? m.ParamTable[i][5] : typed);
             }
             db.insert(values);
+            if (!known.known(source)) unknown.add(source, k + 1);
+        }
+        // Asked only once every record was taken, so that a refusal comes first; No keeps nothing.
+        if (!unknown.named.isEmpty() &&
+            ui().MsgBox(unknownSourcesQuestion(unknown, columns.size()),
+                        vb::YesNo | vb::Question | vb::DefaultButton2, titleEmpty) != vb::Yes) {
+            db.rollback();
+            return AddResult::Refused;
         }
         db.commit();
         return AddResult::Added;

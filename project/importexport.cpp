@@ -9,11 +9,11 @@
 #include "platform/sampledb.h"
 #include "platform/textfile.h"
 #include "platform/uiservice.h"
+#include "project/knownsources.h"
 #include "project/modgw.h"
 #include "project/sampledbops.h"
 
 #include <QFileInfo>
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -246,23 +246,11 @@ bool quotedSeparator(const QString& line, QChar sep) {
     return false;
 }
 
-// The project's sources as the database compares them: Source is COLLATE NOCASE, which folds ASCII
-// letters only.
-QString nocaseKey(const QString& s) {
-    QString k = s;
-    for (QChar& c : k)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-    return k;
-}
-
 // Which records of the file are stored: all, or only those of the project's sources.
 class SourceFilter {
 public:
-    explicit SourceFilter(const QStringList& known) {
-        for (const QString& s : known)
-            known_.insert(nocaseKey(s));
-    }
-    bool known(const QString& source) const { return known_.contains(nocaseKey(source)); }
+    explicit SourceFilter(const QStringList& known) : known_(known) {}
+    bool known(const QString& source) const { return known_.known(source); }
     // Counts a record of the file; the first pass gathers what the question names.
     void count(const QString& source, int line) {
         if (known(source)) return;
@@ -280,7 +268,7 @@ public:
     bool onlyKnown = false; // the answer: store the project's sources only
 
 private:
-    QSet<QString> known_;
+    KnownSources known_;
 };
 
 // Reads the file in two passes: a first one gathers the sources a filter asks about (and refuses a
@@ -583,12 +571,9 @@ QString UnknownSourcesQuestion(const UnknownSources& u) {
 
 bool ImportGWData() {
     const ModGW& m = modgw();
-    QStringList sources;
-    for (int i = 1; i <= m.NumSources; ++i)
-        sources << m.SourceTable[i][1];
     try {
         const exchange::Result r = exchange::ImportRecords(
-            m.DialogFileName, m.ExchangeFormat, m.DatabaseFile, m.NumParams, sources,
+            m.DialogFileName, m.ExchangeFormat, m.DatabaseFile, m.NumParams, ProjectSources(),
             [](const exchange::UnknownSources& u) {
                 return ui().MsgBox(exchange::UnknownSourcesQuestion(u),
                                    vb::YesNo | vb::Question | vb::DefaultButton2, titleEmpty) == vb::Yes;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "project/knownsources.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,7 +41,7 @@ Result ExportRecords(const QString& path, int layout, const QString& databaseFil
 // The records of an import file whose sources the project does not have: how many, and the first
 // few names in file order with the line of each one's first record (more: there are others).
 struct UnknownSources {
-    static constexpr int Named = 5;
+    static constexpr int Named = NamedUnknownSources;
     qint64 records = 0;
     QStringList first;
     QList<int> lines;

@@ -144,7 +144,22 @@ expect_cell(SSAdd, 5, 2, "pH")
 keys("ctrl+Tab")
 e2e.wait_for("Ctrl+Tab did not leave the Add Records grid", lambda: not SSAdd.focused)
 e2e.screenshot("add-walked")
+# A mistyped source is asked about: No, the default, keeps the dialog as typed; Yes stores every column.
+click_cell(SSAdd, 1, 3)
+type_text("MW3")
+folder = os.path.join(os.environ["XDG_DATA_HOME"], "qmar2002", "demo")
+count = lambda: sqlite3.connect(os.path.join(folder, "millbrook.mdb")).execute('SELECT COUNT(*) FROM "Data"').fetchone()[0]  # noqa: E731
+kept = count()
+QUESTION = ("The project does not have the source MW3 (column 3).  Records of a source the project does not have "
+            "cannot be shown or deleted until the source is added to the project.\r\n\r\nAdd the records anyway?")
 e2e.find(add, role="push button", name="OK").click()
+e2e.box_saying(app, QUESTION)
+keys("Return")
+e2e.wait_for("No closed Add Records or stored records", lambda: not e2e.message_boxes(app) and e2e.showing(app, "Add Records") and count() == kept)
+expect_cell(SSAdd, 1, 3, "MW3")
+e2e.find(add, role="push button", name="OK").click()
+e2e.box_saying(app, QUESTION)
+keys("y")
 e2e.window_closed(app, "Add Records")
 e2e.alive(proc, app)
 
@@ -208,7 +223,6 @@ e2e.find(app, role="menu item", name="Exit").click()
 e2e.stop(proc)
 
 # ---- what the project and its database hold now
-folder = os.path.join(os.environ["XDG_DATA_HOME"], "qmar2002", "demo")
 with open(os.path.join(folder, "millbrook.qlp"), "rb") as f:
     project = f.read().decode("latin-1")
 for line in ("MW-9|1000|2000|100.5", "pH_Lab|SU|<0.5|5,9,.5|"):
@@ -236,6 +250,7 @@ added = {r[0]: r[1:] for r in db.execute('SELECT "Dup", "Samp_Date", "WL_Elev", 
                                           'WHERE "Source" = \'MW-3\' AND "Samp_Date" = \'2004-05-05\'')}
 if added.keys() != {"a_b", "B"} or added["a_b"][1:] != ("101.5", "<0.5") or added["B"][2] != "pH":
     e2e.fail(f"Add Records stored {added}")
+if count() != kept + 3: e2e.fail(f"Yes stored {count() - kept} records, not 3")  # noqa: E701
 db.close()
 print(f"typing walk took {time.time() - started:.0f} s")
 print("1 passed, 0 failed")

@@ -14,6 +14,8 @@ protected:
         DbTest::SetUp();
         useProject({"pH", "Cl", "TCE"});
         modgw().ParamTable[3][5] = "<1";
+        for (const char* s : {"A", "B", "C", "D", "E", "F", "G", "MW-1"}) // the project's sources
+            modgw().SourceTable[++modgw().NumSources][1] = s;
         insert(file("site.mdb"), {{"MW-1", "1999-03-04", "", "6.5", "12", "<1"}});
         before = readRaw(file("site.mdb"));
     }
@@ -45,16 +47,27 @@ TEST_F(AddTest, AnEmptyDateIsCarriedFromTheLeftAndEmptyCellsTakeTheDefaultText) 
     EXPECT_EQ(AddRecords({{"MW-1", "3/4/1999", ""}}), AddResult::Added);
     EXPECT_EQ(added().size(), 8);
     EXPECT_EQ(AddRecords({}), AddResult::Nothing);
+    ScriptedUi ui; // asked once, sources the project has (letter case aside) left out; Yes stores all
+    ui.answer(vb::Yes, "sources P (column 2), Q (column 3), R (column 4), S (column 5), T (column 6), ....");
+    EXPECT_EQ(AddRecords({{"a", "3/4/99"}, {"P"}, {"Q"}, {"R"}, {"S"}, {"T"}, {"U"}}), AddResult::Added);
+    EXPECT_EQ(added().size(), 15);
 }
 
 TEST_F(AddTest, EveryRefusalShowsItsMessageAndAddsNothing) {
     struct Case {
         QList<AddColumn> cols;
         const char* message;
+        int style = vb::Exclamation;
     };
     const QList<Case> cases = {
         {{{"A", "", ""}, {"B", "1/2/2001"}}, "Bad Date Format"},
         {{{"A", "1/2/2001"}, {"B", "12-3-95"}}, "Bad Date Format"},
+        {{{"ZZ-99", "1/2/2001"}, {"B", "2/30/2001"}}, "Bad Date Format"}, // refused before asking
+        {{{"A", "1/2/2001"}, {"ZZ-99", ""}, {"zz-99"}},
+         "The project does not have the source ZZ-99 (column 2).  Records of a source the project does not "
+         "have cannot be shown or deleted until the source is added to the project.\r\n\r\n"
+         "Add the records anyway?",
+         vb::YesNo | vb::Question | vb::DefaultButton2}, // answered No
         {{{"A", "1/2/2001"}, {"B", "2/30/2001"}}, "Bad Date Format"},
         {{{"A", "1/2/2001"}, {"B", "", "", "123456789"}},
          "Cannot Add: Either source name is longer than 10 characters or data is longer than 8 characters.  "
@@ -67,9 +80,9 @@ TEST_F(AddTest, EveryRefusalShowsItsMessageAndAddsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         ScriptedUi ui;
-        ui.answer(vb::OK, c.message);
+        ui.answer(c.style == vb::Exclamation ? vb::OK : vb::No, c.message);
         EXPECT_EQ(AddRecords(c.cols), AddResult::Refused);
-        EXPECT_EQ(ui.styles.value(0), vb::Exclamation);
+        EXPECT_EQ(ui.styles.value(0), c.style);
         EXPECT_EQ(ui.titles.value(0), titleEmpty);
         EXPECT_EQ(readRaw(file("site.mdb")), before);
     }

@@ -8,6 +8,7 @@
 #include "project/projectfile.h"
 #include "support/datatable.h"
 #include "support/programstate.h"
+#include "support/scriptedui.h"
 #include "support/testenv.h"
 #include "sitefixture.h"
 
@@ -80,6 +81,8 @@ TEST_F(GWAdd, OkStoresTheTypedRecordsAndCloses) {
     // A source still being typed when OK is pressed counts.
     f.SSAdd->setActiveCell(1, 3);
     QTest::keyClicks(f.SSAdd, "MW-3");
+    ScriptedUi ui;
+    ui.answer(vb::Yes, "The project does not have the source MW-3 (column 3).");
     f.btnOK->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
     // Empty cells take the parameter's Def. Text ("-", TCE "<1"); blanks stay blanks.
