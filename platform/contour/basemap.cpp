@@ -4,8 +4,11 @@
 #include "platform/contour/contourdoc.h"
 #include "platform/contour/gdalsupport.h"
 #include "platform/drawing/drawcodecs.h"
+#include "platform/drawing/dxfmap.h"
+#include "platform/drawing/dxfrecords.h"
 #include "platform/filenames.h"
 #include "platform/qmerror.h"
+#include "platform/textfile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -15,6 +18,101 @@
 namespace contour {
 
 namespace {
+
+// The longer side of a base map's picture: the map's box on the page is at most 7.3 by 6.9 inches,
+// and 400 dots an inch is more than a picture beneath the contours shows.
+constexpr int MaxBaseMapPixels = 3000;
+
+// GDAL's DXF driver may never return on a damaged file: a DXF is read by the program's own reader.
+bool isDxf(const QString& file) {
+    if (file.endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive)) return true;
+    QuietGdal quiet;
+    const char* const dxf[] = {"DXF", nullptr};
+    return GDALIdentifyDriverEx(file.toUtf8().constData(), GDAL_OF_VECTOR, dxf, nullptr) != nullptr;
+}
+
+// A line, or with closed a ring ending at its first point.
+void addPath(const QVector<QPointF>& pts, bool closed, bool mirrored, const QString& path, BaseMapData& out) {
+    Ring r;
+    r.reserve(size_t(pts.size()) + 1);
+    for (const QPointF& p : pts) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            raiseCallFailed(QStringLiteral("coordinates out of range in ") + path);
+        r.emplace_back(mirrored ? -p.x() : p.x(), p.y());
+    }
+    if (closed && r.size() >= 3) {
+        if (r.back() != r.front()) r.push_back(r.front());
+        out.rings.push_back(std::move(r));
+    } else if (r.size() >= 2) {
+        out.lines.push_back(std::move(r));
+    }
+}
+
+// The outlines of a DXF's entities in the file's own coordinates: arcs and bulges as short straight
+// pieces, solids and hatch loops as rings. Texts and images are left out, as is what the drawing
+// hides (layers that are off, invisible and paper-space entities).
+void readDxf(const QString& file, const QString& path, BaseMapData& out) {
+    using draw::dxf::Entity;
+    const qtext::WholeFile bytes(file);
+    const draw::dxf::Records records = [&] {
+        try {
+            return draw::dxf::readRecords(bytes.bytes(), path);
+        } catch (const QmError& e) {
+            if (e.number() != qmerr::DamagedFile) throw;
+            raiseCallFailed(QStringLiteral("a damaged drawing file: ") + e.detail());
+        }
+    }();
+    // Angles as the file gives them may be any size: taken round once, so an arc has its few pieces.
+    const auto angle = [](double a) { return std::remainder(a, 2 * M_PI); };
+    for (size_t i = 0; i < records.entities.size(); ++i) {
+        const Entity& e = records.entities[i];
+        if (e.invisible || e.mesh || e.attrib.paperSpace ||
+            records.layers.value(records.decode(e.attrib.layer).toUpper()).hidden)
+            continue;
+        QVector<QPointF> pts;
+        bool closed = false;
+        switch (e.type) {
+        case Entity::LineE:
+            pts = e.pts;
+            break;
+        case Entity::PolyE: {
+            const qsizetype n = e.pts.size();
+            if (n == 0) break;
+            pts << e.pts[0];
+            for (qsizetype k = 0; k + 1 < n || (e.closed && k < n && n > 1); ++k)
+                draw::dxf::appendBulge(pts, e.pts[k], e.pts[(k + 1) % n],
+                                       k < e.bulges.size() ? e.bulges[k] : 0);
+            closed = e.closed;
+            break;
+        }
+        case Entity::CircleE:
+            draw::dxf::appendArc(pts, e.c, QPointF(e.r, 0), 1, 0, 2 * M_PI, true);
+            closed = true;
+            break;
+        case Entity::ArcE:
+            draw::dxf::appendArc(pts, e.c, QPointF(e.r, 0), 1, angle(e.a1), angle(e.a2), true);
+            break;
+        case Entity::EllipseE:
+            closed = std::abs(std::abs(e.a2 - e.a1) - 2 * M_PI) < 1e-9;
+            draw::dxf::appendArc(pts, e.c, e.axis, e.ratio, closed ? 0 : angle(e.a1),
+                                 closed ? 2 * M_PI : angle(e.a2), true);
+            break;
+        case Entity::SolidE:
+            pts = e.pts;
+            if (draw::dxf::near(pts[2], pts[3], 1e-12)) pts.removeLast();
+            closed = true;
+            break;
+        case Entity::HatchE:
+            for (const QVector<QPointF>& loop :
+                 e.loops.isEmpty() && !e.raw.empty() ? draw::dxf::fillLoops(e.raw) : e.loops)
+                addPath(loop, true, e.mirrored, path, out);
+            break;
+        default:
+            break;
+        }
+        addPath(pts, closed, e.mirrored, path, out);
+    }
+}
 
 Ring points(OGRGeometryH g) {
     Ring r;
@@ -48,7 +146,7 @@ void collect(OGRGeometryH g, BaseMapData& out) {
     }
 }
 
-bool readVector(GDALDatasetH ds, BaseMapData& out) {
+void readVector(GDALDatasetH ds, BaseMapData& out) {
     for (int l = 0; l < GDALDatasetGetLayerCount(ds); ++l) {
         OGRLayerH layer = GDALDatasetGetLayer(ds, l);
         OGR_L_ResetReading(layer);
@@ -62,12 +160,18 @@ bool readVector(GDALDatasetH ds, BaseMapData& out) {
             OGR_F_Destroy(f);
         }
     }
-    return !out.lines.empty() || !out.rings.empty() || !out.points.empty();
 }
 
+// The raster read reduced to at most MaxBaseMapPixels along its longer side: GDAL reads from its
+// overviews where the file has them.
 QImage rasterPicture(GDALDatasetH ds) {
-    const int w = GDALGetRasterXSize(ds), h = GDALGetRasterYSize(ds), bands = GDALGetRasterCount(ds);
-    if (w <= 0 || h <= 0 || bands <= 0) return {};
+    const int fullW = GDALGetRasterXSize(ds), fullH = GDALGetRasterYSize(ds), bands = GDALGetRasterCount(ds);
+    if (fullW <= 0 || fullH <= 0 || bands <= 0) return {};
+    QSize size(fullW, fullH);
+    if (std::max(fullW, fullH) > MaxBaseMapPixels)
+        size = size.scaled(MaxBaseMapPixels, MaxBaseMapPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const int w = size.width(), h = size.height();
+    QuietGdal quiet; // a read that fails is our refusal, not a message on the terminal
     QImage img(w, h, bands >= 4 ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     const int channels = bands >= 4 ? 4 : 3;
     std::vector<uint8_t> plane(size_t(w) * size_t(h));
@@ -77,7 +181,8 @@ QImage rasterPicture(GDALDatasetH ds) {
             GDALColorTableH table = GDALGetRasterColorTable(band);
             if (bands < 3 && table) {
                 std::vector<int> index(plane.size());
-                if (GDALRasterIO(band, GF_Read, 0, 0, w, h, index.data(), w, h, GDT_Int32, 0, 0) != CE_None)
+                if (GDALRasterIO(band, GF_Read, 0, 0, fullW, fullH, index.data(), w, h, GDT_Int32, 0, 0) !=
+                    CE_None)
                     return {};
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) {
@@ -87,12 +192,14 @@ QImage rasterPicture(GDALDatasetH ds) {
                 return img;
             }
             if (GDALGetRasterDataType(band) == GDT_Byte) {
-                if (GDALRasterIO(band, GF_Read, 0, 0, w, h, plane.data(), w, h, GDT_Byte, 0, 0) != CE_None)
+                if (GDALRasterIO(band, GF_Read, 0, 0, fullW, fullH, plane.data(), w, h, GDT_Byte, 0, 0) !=
+                    CE_None)
                     return {};
             } else {
                 // Other values stretched over the grey scale.
                 std::vector<double> v(plane.size());
-                if (GDALRasterIO(band, GF_Read, 0, 0, w, h, v.data(), w, h, GDT_Float64, 0, 0) != CE_None)
+                if (GDALRasterIO(band, GF_Read, 0, 0, fullW, fullH, v.data(), w, h, GDT_Float64, 0, 0) !=
+                    CE_None)
                     return {};
                 const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
                 const double span = *hi - *lo;
@@ -137,27 +244,47 @@ BaseMapData readBaseMap(const QString& path) {
     if (path.isEmpty() || !QFileInfo(file).isFile())
         raiseCallFailed(QStringLiteral("file not found: ") + path);
     BaseMapData out;
-    if (GdalDataset vec = openGdal(file, GDAL_OF_VECTOR); vec && readVector(vec.get(), out)) {
+    const bool dxf = isDxf(file);
+    if (dxf) {
+        readDxf(file, path, out);
+    } else {
+        static const std::vector<const char*> notDxf = driversBut(GDAL_OF_VECTOR, "DXF");
+        if (GdalDataset vec = openGdal(file, GDAL_OF_VECTOR, notDxf.data())) readVector(vec.get(), out);
+    }
+    if (!out.lines.empty() || !out.rings.empty() || !out.points.empty()) {
         out.extent = extentOf(out);
         if (std::isfinite(out.extent.width()) && std::isfinite(out.extent.height())) return out;
         raiseCallFailed(QStringLiteral("coordinates out of range in ") + path);
     }
+    if (dxf) raiseCallFailed(QStringLiteral("nothing to draw in ") + path);
     out = BaseMapData{};
     GdalDataset raster = openGdal(file, GDAL_OF_RASTER);
-    try {
-        out.picture = draw::readImageFile(file);
-    } catch (const QmError& e) { // no picture Qt reads: perhaps a raster only GDAL reads
-        if (e.number() != qmerr::DamagedFile) throw;
+    // Checked before any pixel is read: a header of a few bytes may claim blocks of any size.
+    if (raster)
+        if (const QString why = blocksBeyondBudget(raster.get()); !why.isEmpty())
+            raiseCallFailed(path + QStringLiteral(": ") + why);
+    // Qt decodes from the file's bytes in memory; a larger file is left to GDAL, which reads it a
+    // block at a time.
+    if (QFileInfo(file).size() <= MaxRasterBlockBytes) {
+        try {
+            out.picture =
+                draw::readImageFile(file, qmerr::DamagedFile, QSize(MaxBaseMapPixels, MaxBaseMapPixels));
+        } catch (const QmError& e) { // no picture Qt reads, or not at this size: perhaps GDAL reads it
+            if (e.number() != qmerr::DamagedFile && !(e.number() == qmerr::ImageTooLarge && raster)) throw;
+        }
     }
     if (out.picture.isNull() && raster) out.picture = rasterPicture(raster.get());
     if (out.picture.isNull()) raiseCallFailed(QStringLiteral("not a map or picture file: ") + path);
-    out.extent = QRectF(0, 0, out.picture.width(), out.picture.height());
+    // The extent is the full raster's, however reduced the picture.
+    const QSize full = raster ? QSize(GDALGetRasterXSize(raster.get()), GDALGetRasterYSize(raster.get()))
+                              : out.picture.size();
+    out.extent = QRectF(0, 0, full.width(), full.height());
     double t[6];
     if (raster && GDALGetGeoTransform(raster.get(), t) == CE_None && t[2] == 0 && t[4] == 0) {
-        const double w = std::fabs(t[1]) * out.picture.width(), h = std::fabs(t[5]) * out.picture.height();
+        const double w = std::fabs(t[1]) * full.width(), h = std::fabs(t[5]) * full.height();
         if (w > 0 && h > 0)
-            out.extent = QRectF(std::min(t[0], t[0] + t[1] * out.picture.width()),
-                                std::min(t[3], t[3] + t[5] * out.picture.height()), w, h);
+            out.extent = QRectF(std::min(t[0], t[0] + t[1] * full.width()),
+                                std::min(t[3], t[3] + t[5] * full.height()), w, h);
     }
     return out;
 }

@@ -7,8 +7,9 @@
 #include <QRectF>
 #include <vector>
 
-// What a base map file holds, in the file's own coordinates: the lines and polygon rings of a vector
-// file that OGR reads, or the picture of a raster image.
+// What a base map file holds, in the file's own coordinates: the lines and polygon rings of a DXF (read
+// by the program's own reader) or of another vector file that OGR reads, or the picture of a raster
+// image, reduced to what a map on the page can show.
 namespace contour {
 
 struct BaseMapData {

@@ -122,6 +122,8 @@ ContourGrid readGridFile(const QString& path) {
     const qint64 samples = GDALDataTypeIsComplex(GDALGetRasterDataType(GDALGetRasterBand(ds, 1))) ? 2 : 1;
     if (qint64(g.nx) * g.ny > MaxGridNodes / GDALGetRasterCount(ds) / samples)
         damaged(QStringLiteral("more than %1 values").arg(MaxGridNodes));
+    // GDAL reads whole blocks: a grid of a few nodes may lie in one block of gigabytes.
+    if (const QString why = contour::blocksBeyondBudget(ds); !why.isEmpty()) damaged(why);
     if (!std::all_of(gt, gt + 6, [](double v) { return std::isfinite(v); }) || gt[2] != 0 || gt[4] != 0 ||
         !(gt[1] > 0) || gt[5] == 0)
         damaged(QStringLiteral("no usable geotransform"));

@@ -30,11 +30,13 @@ void checkImageSize(const QSize& size, const QString& path);
 // The one decoder of every picture the program loads. An image held in bytes (format as QImageReader
 // names it, empty to guess): its size is checked before any pixel is decoded (61706); bytes that are
 // no such image raise damagedError. A palette image comes back with a colour table that covers
-// every pixel (missing entries black), so it is safe to paint and to save.
+// every pixel (missing entries black), so it is safe to paint and to save. Given a size to fit in, a
+// larger image comes back reduced into it, its sides in proportion; JPEG is then decoded reduced, so
+// its source may be larger (what the decoder holds is checked).
 QImage decodeImage(const QByteArray& bytes, const char* format, const QString& path,
-                   int damagedError = qmerr::DamagedFile);
+                   int damagedError = qmerr::DamagedFile, QSize fitIn = QSize());
 // A picture file read whole (53 when it cannot be read) and decoded as above.
-QImage readImageFile(const QString& file, int damagedError = qmerr::DamagedFile);
+QImage readImageFile(const QString& file, int damagedError = qmerr::DamagedFile, QSize fitIn = QSize());
 
 // Group numbers a file may hold: far beyond any drawing's, far enough below the int range that the
 // next group number never overflows.

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <cmath>
 
 namespace draw {
 
@@ -42,9 +43,20 @@ void completeColourTable(QImage& image) {
     image.setColorTable(table);
 }
 
+// What the reader holds while it decodes a picture of this size reduced to target: Qt's JPEG reader
+// has libjpeg decode at the eighths of the size that still cover the target, every other reader
+// decodes the whole picture first.
+QSize heldWhileDecoding(const QImageReader& reader, QSize size, QSize target) {
+    if (target == size || reader.format() != "jpeg") return size;
+    const double f = std::min(double(size.width()) / target.width(), double(size.height()) / target.height());
+    const qint64 eighths = std::clamp(qint64(std::ceil(8 / f)), qint64(1), qint64(8));
+    return QSize(int((size.width() * eighths + 7) / 8), int((size.height() * eighths + 7) / 8));
+}
+
 } // namespace
 
-QImage decodeImage(const QByteArray& bytes, const char* format, const QString& path, int damagedError) {
+QImage decodeImage(const QByteArray& bytes, const char* format, const QString& path, int damagedError,
+                   QSize fitIn) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -55,13 +67,18 @@ QImage decodeImage(const QByteArray& bytes, const char* format, const QString& p
     const QSize size = reader.size();
     if (!size.isValid()) damaged(QStringLiteral("no image it can read"));
     if (size.width() <= 0 || size.height() <= 0) damaged(QStringLiteral("an image without pixels"));
-    checkImageSize(size, path);
+    QSize target = size;
+    if (fitIn.isValid() && (size.width() > fitIn.width() || size.height() > fitIn.height()))
+        target = size.scaled(fitIn, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize held = heldWhileDecoding(reader, size, target);
+    checkImageSize(held, path);
+    if (target != size) reader.setScaledSize(target);
     // The reader's own allocation limit would refuse what our limit allows.
     reader.setAllocationLimit(0);
     QImage image = reader.read();
     if (image.isNull()) {
         // Either the pixels are damaged or there was no room for them.
-        if (QImage(size, QImage::Format_ARGB32).isNull())
+        if (QImage(held, QImage::Format_ARGB32).isNull())
             raiseError(qmerr::ImageTooLarge, path + QStringLiteral(": ") + reader.errorString());
         damaged(reader.errorString());
     }
@@ -69,8 +86,8 @@ QImage decodeImage(const QByteArray& bytes, const char* format, const QString& p
     return image;
 }
 
-QImage readImageFile(const QString& file, int damagedError) {
-    return decodeImage(qtext::ReadBytes(file), nullptr, file, damagedError);
+QImage readImageFile(const QString& file, int damagedError, QSize fitIn) {
+    return decodeImage(qtext::ReadBytes(file), nullptr, file, damagedError, fitIn);
 }
 
 void adoptLoaded(DrawModel& into, DrawModel&& loaded, const QString& path) {

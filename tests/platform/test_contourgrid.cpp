@@ -301,10 +301,20 @@ TEST(GridFile, AMissingForeignOrHostileFileIsRefusedWith432BeforeAllocating) {
     };
     withGeoTransform("nan.grd", {0, 1, 0, std::nan(""), 0, -1});
     withGeoTransform("mirror.grd", {0, -1, 0, 1, 0, -1});
+    // A few nodes in tiles of gigabytes, none of them written: GDAL reads whole tiles.
+    auto tiled = [&](const char* name, int nodes, const char* side) {
+        const QByteArray x = QByteArray("BLOCKXSIZE=") + side, y = QByteArray("BLOCKYSIZE=") + side;
+        const char* options[] = {"TILED=YES", "SPARSE_OK=TRUE", x.constData(), y.constData(), nullptr};
+        GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), pf.file(name).toUtf8(), nodes, nodes, 1,
+                             GDT_Float64, const_cast<char**>(options)));
+    };
+    tiled("tile.grd", 16, "32768");
+    tiled("tiles.grd", 4, "16000");
     const std::pair<const char*, const char*> cases[] = {
         {"none.grd", "not found"}, {"text.grd", "not a grid file"}, {"huge.grd", "more than 25000000 values"},
         {"deep.grd", "more than 25000000 values"},
-        {"nan.grd", "no usable geotransform"}, {"mirror.grd", "no usable geotransform"}};
+        {"nan.grd", "no usable geotransform"}, {"mirror.grd", "no usable geotransform"},
+        {"tile.grd", "not a grid file"}, {"tiles.grd", "blocks of 16000 x 16000"}};
     for (const auto& [name, reason] : cases) {
         QString why;
         EXPECT_EQ(errorOf([&] { readGridFile(pf.file(name)); }, &why), 432) << name;

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Base maps that once hung the program or took all its memory: a 20000 x 20000 Float32 GeoTIFF,
+// which must draw reduced within 300 MB; a 16 x 16 image in one 32768 x 32768 tile and a TIFF header
+// of 154 bytes claiming 50000 x 50000 Float64 values, which must be refused within 2 GB; and a DXF
+// this program wrote, cut short with NUL bytes in its $HANDSEED group, which must be refused within
+// seconds. Each case runs in a child process of its own, so that its peak is its own.
+#include "platform/contour/gdalsupport.h"
+#include "platform/contour/plotdoc.h"
+#include "platform/drawing/drawcodecs.h"
+#include "platform/drawing/drawmodel.h"
+#include "platform/qmerror.h"
+#include "platform/textfile.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    bool returned = false;
+    bool refused = false;
+    double seconds = 0;
+    double peakMb = 0;
+    QString what;
+};
+
+// Runs the work in a child; what it returns or the failure it raises comes back through a pipe, its
+// peak resident memory from wait4.
+Outcome inChild(const std::function<QString()>& work, int limitSeconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        alarm(unsigned(limitSeconds));
+        QElapsedTimer t;
+        t.start();
+        QByteArray line;
+        try {
+            line = "0 " + work().toUtf8();
+        } catch (const QmError& e) {
+            line = "1 " + e.detail().toUtf8();
+        }
+        line = QByteArray::number(t.nsecsElapsed() / 1e9) + ' ' + line;
+        const ssize_t written = write(fds[1], line.constData(), size_t(line.size()));
+        _exit(written == line.size() ? 0 : 1);
+    }
+    close(fds[1]);
+    QByteArray got;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, n);
+    close(fds[0]);
+    int status = 0;
+    rusage u{};
+    wait4(pid, &status, 0, &u);
+    Outcome o;
+    o.peakMb = u.ru_maxrss / 1024.0;
+    const QList<QByteArray> parts = got.split(' ');
+    o.returned = WIFEXITED(status) && parts.size() >= 2;
+    if (!o.returned) {
+        o.what = QStringLiteral("did not return within %1 s").arg(limitSeconds);
+        return o;
+    }
+    o.seconds = parts[0].toDouble();
+    o.refused = parts[1] == "1";
+    o.what = QString::fromUtf8(got.mid(parts[0].size() + parts[1].size() + 2));
+    return o;
+}
+
+// The base map drawn into the largest map box of the page, as the contour run places it.
+QString drawBaseMap(const QString& file) {
+    contour::PlotDocument doc(1);
+    contour::Shape& map = doc.Shapes().AddBaseMap(file);
+    map.Width(7.3);
+    map.Height(6.9);
+    const draw::DrawModel& d = doc.drawing();
+    for (int i = d.count() - 1; i >= 0; --i)
+        if (d.at(i).kind == draw::Bitmap)
+            return QStringLiteral("drawn, picture %1 x %2")
+                .arg(d.at(i).picture.width())
+                .arg(d.at(i).picture.height());
+    return QStringLiteral("drawn, %1 objects").arg(d.count());
+}
+
+// A 20000 x 20000 Float32 GeoTIFF of a gentle surface, compressed as such files come.
+void writeLargeGeoTiff(const QString& path) {
+    contour::ensureGdal();
+    const int n = 20000;
+    contour::CplOptions o;
+    o.set("COMPRESS", QStringLiteral("DEFLATE"));
+    o.set("PREDICTOR", QStringLiteral("3"));
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8(), n, n, 1, GDT_Float32, o.list());
+    double gt[6] = {500000, 0.5, 0, 4110000, 0, -0.5};
+    GDALSetGeoTransform(ds, gt);
+    std::vector<float> row(n);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x)
+            row[size_t(x)] = float(100 + 0.002 * x + 0.001 * y);
+        if (GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, y, n, 1, row.data(), n, 1, GDT_Float32, 0,
+                         0) != CE_None)
+            break;
+    }
+    GDALClose(ds);
+}
+
+// 16 x 16 Float64 values in one tile of 32768 x 32768, which is never written: a file of a few
+// hundred bytes for which GDAL would allocate 8 GB.
+void writeOneHugeTile(const QString& path) {
+    contour::ensureGdal();
+    contour::CplOptions o;
+    o.set("TILED", QStringLiteral("YES"));
+    o.set("BLOCKXSIZE", QStringLiteral("32768"));
+    o.set("BLOCKYSIZE", QStringLiteral("32768"));
+    o.set("SPARSE_OK", QStringLiteral("TRUE"));
+    GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8(), 16, 16, 1, GDT_Float64, o.list()));
+}
+
+// A TIFF header alone, 154 bytes: 50000 x 50000 Float64 values in one strip of eight bytes.
+QByteArray claimingHeader() {
+    struct Entry {
+        quint16 tag, type;
+        quint32 value;
+    };
+    const Entry entries[] = {{256, 4, 50000}, {257, 4, 50000}, {258, 3, 64}, {259, 3, 1},
+                             {262, 3, 1},     {273, 4, 8},     {277, 3, 1},  {278, 4, 50000},
+                             {279, 4, 8},     {284, 3, 1},     {339, 3, 3}};
+    QByteArray b("II*\0", 4);
+    auto put = [&b](auto v) {
+        const auto le = qToLittleEndian(v);
+        b.append(reinterpret_cast<const char*>(&le), sizeof le);
+    };
+    put(quint32(16));
+    b.append(8, '\0'); // the strip
+    put(quint16(std::size(entries)));
+    for (const Entry& e : entries) {
+        put(e.tag);
+        put(e.type);
+        put(quint32(1));
+        if (e.type == 3) {
+            put(quint16(e.value));
+            put(quint16(0));
+        } else {
+            put(e.value);
+        }
+    }
+    put(quint32(0));
+    return b;
+}
+
+// A page of this program as DXF, cut in half, with NUL bytes between the CR and LF of its $HANDSEED
+// line: GDAL's DXF driver never returned on such a file.
+void writeDamagedDxf(const QString& path) {
+    draw::DrawModel page;
+    page.add(draw::Line, 100, 200, 1300, 900);
+    page.add(draw::Rectangle, 600, 600, 1800, 1400);
+    page.add(draw::Ellipse, 3400, 500, 4200, 1700);
+    draw::writeDxf(page, path);
+    QByteArray b = qtext::ReadBytes(path);
+    b.replace(QByteArray("$HANDSEED\r\n"), QByteArray("$HANDSEED\r\0\0\0\0\n", 15));
+    qtext::WriteBytes(path, b.left(b.size() / 2));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.tif"), tile = dir.filePath("tile.tif"),
+                  header = dir.filePath("header.tif"), dxf = dir.filePath("damaged.dxf");
+    // Made in a child, so that none of it stays in the memory the cases start from.
+    const Outcome made = inChild(
+        [&] {
+            writeLargeGeoTiff(large);
+            writeOneHugeTile(tile);
+            qtext::WriteBytes(header, claimingHeader());
+            writeDamagedDxf(dxf);
+            return QString();
+        },
+        600);
+    if (!made.returned || made.refused) {
+        std::printf("the files could not be made: %s\n", qPrintable(made.what));
+        return 1;
+    }
+
+    struct Case {
+        const char* name;
+        QString file;
+        bool mustDraw;
+        double limitMb, limitSeconds;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {"20000 x 20000 Float32 GeoTIFF", large, true, 300, 60, "drawn, under 300 MB"},
+        {"16 x 16 in one 32768 x 32768 tile", tile, false, 2048, 60, "refused, under 2 GB"},
+        {"154-byte header, 50000 x 50000 Float64", header, false, 2048, 60, "refused, under 2 GB"},
+        {"damaged DXF (NULs in $HANDSEED, cut short)", dxf, false, 2048, 10, "refused within seconds"},
+    };
+    std::printf("Base maps, each added and sized in a process of its own\n");
+    std::printf("  %-44s %10s %9s %9s  %-24s %s\n", "file", "size", "seconds", "peak MB", "reference", "");
+    int failures = 0;
+    for (const Case& c : cases) {
+        const Outcome o = inChild([&] { return drawBaseMap(c.file); }, int(c.limitSeconds) * 3);
+        const bool ok =
+            o.returned && o.refused != c.mustDraw && o.peakMb < c.limitMb && o.seconds < c.limitSeconds;
+        failures += !ok;
+        std::printf("  %-44s %8.1f K %9.2f %9.0f  %-24s %s\n      %s\n", c.name,
+                    QFileInfo(c.file).size() / 1024.0, o.seconds, o.peakMb, c.reference,
+                    ok ? "met" : "MISSED", qPrintable(o.what));
+    }
+    std::printf("%s\n", failures ? "some base maps missed their mark" : "all base maps within their marks");
+    return failures ? 1 : 0;
+}
