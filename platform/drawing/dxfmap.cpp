@@ -345,6 +345,10 @@ void appendArc(QVector<QPointF>& out, const QPointF& c, const QPointF& axis, dou
     // Points of the elliptic arc c + axis cos t + ratio (axis turned a quarter) sin t.
     const QPointF minor(-axis.y() * ratio, axis.x() * ratio);
     double sweep = ccw ? a2 - a1 : a1 - a2;
+    // A damaged file's angles may be of any size: the arc keeps to its last turns, or takes a whole
+    // one where they are no numbers, so that it has its few dozen points.
+    if (!std::isfinite(sweep)) sweep = 2 * M_PI;
+    if (std::abs(sweep) > 4 * M_PI) sweep = std::fmod(sweep, 2 * M_PI);
     while (sweep <= 1e-12)
         sweep += 2 * M_PI;
     const int steps = std::max(2, int(std::ceil(sweep / (M_PI / 36))));

@@ -422,6 +422,21 @@ TEST_F(DxfFile, ForeignEntitiesThatDoNotShowStayOutAndMirroredOnesTurn) {
     EXPECT_EQ(back.at(0).frameRect(), QRectF(1500, 2100, 600, 600)) << "centre at x = -2 inches";
 }
 
+// Arc angles a damaged file made huge, or no numbers, on an arc and on a hatch's arc edge: the
+// drawing is read, or refused, at once, each arc a few dozen points.
+TEST_F(DxfFile, ArcsOfAnyAngleEndInAFewPoints) {
+    for (const char* angles : {"50 1e300\n51 90\n", "50 0\n51 -1e300\n", "50 0\n51 1e300\n", "50 nan\n51 9\n"}) {
+        SCOPED_TRACE(angles);
+        write("arc.dxf", dxf((QByteArray("0 SECTION\n2 ENTITIES\n0 ARC\n10 0\n20 0\n40 1\n") + angles +
+                              "0 HATCH\n70 1\n91 1\n92 1\n93 1\n72 2\n10 0\n20 0\n40 1\n" + angles +
+                              "73 1\n0 ENDSEC\n0 EOF\n").constData()));
+        DrawModel back;
+        const int error = errorOf([&] { readDxf(file("arc.dxf"), back); });
+        EXPECT_TRUE(error == 0 || error == 321) << error;
+        for (int i = 0; i < back.count(); ++i) EXPECT_LE(back.at(i).vertices.size(), 150);
+    }
+}
+
 TEST_F(DxfFile, SheetWithoutLimitsIsTheExtentOfTheDrawing) {
     write("extent.dxf", dxf("0 SECTION\n2 ENTITIES\n0 LINE\n10 1\n20 1\n11 3\n21 2\n0 LINE\n10 2\n20 4\n"
                             "11 5\n21 3\n0 ENDSEC\n0 EOF\n"));
