@@ -263,9 +263,12 @@ BaseMapData readBaseMap(const QString& path) {
     if (raster)
         if (const QString why = blocksBeyondBudget(raster.get()); !why.isEmpty())
             raiseCallFailed(path + QStringLiteral(": ") + why);
-    // Qt decodes from the file's bytes in memory; a larger file is left to GDAL, which reads it a
-    // block at a time.
-    if (QFileInfo(file).size() <= MaxRasterBlockBytes) {
+    // Qt decodes from the file's bytes in memory, and most of its readers decode the whole picture
+    // before reducing it: a picture larger than the map shows, or a larger file, is left to GDAL
+    // where GDAL reads it, a block at a time and reduced.
+    const bool large = raster && std::max(GDALGetRasterXSize(raster.get()), GDALGetRasterYSize(raster.get())) >
+                                     MaxBaseMapPixels;
+    if (!large && QFileInfo(file).size() <= MaxRasterBlockBytes) {
         try {
             out.picture =
                 draw::readImageFile(file, qmerr::DamagedFile, QSize(MaxBaseMapPixels, MaxBaseMapPixels));
