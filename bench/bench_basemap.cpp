@@ -3,7 +3,9 @@
 // which must draw reduced within 300 MB; a 16 x 16 image in one 32768 x 32768 tile and a TIFF header
 // of 154 bytes claiming 50000 x 50000 Float64 values, which must be refused within 2 GB; and a DXF
 // this program wrote, cut short with NUL bytes in its $HANDSEED group, which must be refused within
-// seconds. Each case runs in a child process of its own, so that its peak is its own.
+// seconds. Grid files of a few nodes in tiles of gigabytes must be refused within 2 GB. Each case
+// runs in a child process of its own, so that its peak is its own.
+#include "platform/contour/contourgrid.h"
 #include "platform/contour/gdalsupport.h"
 #include "platform/contour/plotdoc.h"
 #include "platform/drawing/drawcodecs.h"
@@ -115,16 +117,16 @@ void writeLargeGeoTiff(const QString& path) {
     GDALClose(ds);
 }
 
-// 16 x 16 Float64 values in one tile of 32768 x 32768, which is never written: a file of a few
-// hundred bytes for which GDAL would allocate 8 GB.
-void writeOneHugeTile(const QString& path) {
+// n x n Float64 values in tiles of block x block, which are never written: 16 x 16 in one tile of
+// 32768 x 32768 is a file of a few hundred bytes for which GDAL would allocate 8 GB.
+void writeHugeTiles(const QString& path, int n, int block) {
     contour::ensureGdal();
     contour::CplOptions o;
     o.set("TILED", QStringLiteral("YES"));
-    o.set("BLOCKXSIZE", QStringLiteral("32768"));
-    o.set("BLOCKYSIZE", QStringLiteral("32768"));
+    o.set("BLOCKXSIZE", QString::number(block));
+    o.set("BLOCKYSIZE", QString::number(block));
     o.set("SPARSE_OK", QStringLiteral("TRUE"));
-    GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8(), 16, 16, 1, GDT_Float64, o.list()));
+    GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), path.toUtf8(), n, n, 1, GDT_Float64, o.list()));
 }
 
 // A TIFF header alone, 154 bytes: 50000 x 50000 Float64 values in one strip of eight bytes.
@@ -179,12 +181,13 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString large = dir.filePath("large.tif"), tile = dir.filePath("tile.tif"),
-                  header = dir.filePath("header.tif"), dxf = dir.filePath("damaged.dxf");
+                  header = dir.filePath("header.tif"), tiles = dir.filePath("tiles.grd"), dxf = dir.filePath("damaged.dxf");
     // Made in a child, so that none of it stays in the memory the cases start from.
     const Outcome made = inChild(
         [&] {
             writeLargeGeoTiff(large);
-            writeOneHugeTile(tile);
+            writeHugeTiles(tile, 16, 32768);
+            writeHugeTiles(tiles, 4, 16000);
             qtext::WriteBytes(header, claimingHeader());
             writeDamagedDxf(dxf);
             return QString();
@@ -201,18 +204,25 @@ int main(int argc, char** argv) {
         bool mustDraw;
         double limitMb, limitSeconds;
         const char* reference;
+        QString (*open)(const QString&) = drawBaseMap;
+    };
+    const auto grid = [](const QString& file) {
+        readGridFile(file);
+        return QStringLiteral("read");
     };
     const Case cases[] = {
         {"20000 x 20000 Float32 GeoTIFF", large, true, 300, 60, "drawn, under 300 MB"},
         {"16 x 16 in one 32768 x 32768 tile", tile, false, 2048, 60, "refused, under 2 GB"},
         {"154-byte header, 50000 x 50000 Float64", header, false, 2048, 60, "refused, under 2 GB"},
         {"damaged DXF (NULs in $HANDSEED, cut short)", dxf, false, 2048, 10, "refused within seconds"},
+        {"grid file: 16 x 16 in one 32768 x 32768 tile", tile, false, 2048, 60, "refused, under 2 GB", grid},
+        {"grid file: 4 x 4 in 16000 x 16000 tiles", tiles, false, 2048, 60, "refused, under 2 GB", grid},
     };
-    std::printf("Base maps, each added and sized in a process of its own\n");
+    std::printf("Base maps, each added and sized, and grid files, each read, in a process of its own\n");
     std::printf("  %-44s %10s %9s %9s  %-24s %s\n", "file", "size", "seconds", "peak MB", "reference", "");
     int failures = 0;
     for (const Case& c : cases) {
-        const Outcome o = inChild([&] { return drawBaseMap(c.file); }, int(c.limitSeconds) * 3);
+        const Outcome o = inChild([&] { return c.open(c.file); }, int(c.limitSeconds) * 3);
         const bool ok =
             o.returned && o.refused != c.mustDraw && o.peakMb < c.limitMb && o.seconds < c.limitSeconds;
         failures += !ok;
