@@ -141,7 +141,7 @@ namespace {
 const QLatin1String PendingMark(".qmpending-");
 const QLatin1String OldMark(".qmold-");
 const QLatin1String NotePrefix("qmcommit-");
-// A note names a path a file; no set of ours comes near this.
+// A note names a file a line; no set of ours comes near this.
 constexpr off_t MaxNoteBytes = 1 << 20;
 
 int pendingCount = 0;

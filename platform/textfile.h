@@ -86,11 +86,11 @@ private:
 };
 
 // Files that belong together (a drawing and its bitmaps, a run file and its data file) replaced as
-// one set. Its note "qmcommit-<pid>-<n>", always in the program folder, names each pending file
-// before it is made. commit() keeps each old file as "<name>.qmold-<tag of its pending file>" (a
-// second link, else a copy), says so in the note, then renames the new files over their targets in
-// the order added, the main file last: a target always holds its old file or its new one. Then the
-// kept files and the note go. A rename that fails puts the old files back and raises naming the main
+// one set. Its note "qmcommit-<pid>-<n>", in the program folder (beside the files while there is
+// none), names each pending file before it is made. commit() keeps each old file as
+// "<name>.qmold-<its pending file's tag>" (a second link, else a copy), says so in the note, then
+// renames the new files over their targets in the order added, the main file last: a target always
+// holds its old file or its new one. Then the kept files and the note go. A rename that fails puts the old files back and raises naming the main
 // file; an old file that cannot be put back stays kept, named in a message, with the note. A set
 // dropped uncommitted leaves nothing; one killed part-way is settled by the next start from its note.
 class PendingSet {
