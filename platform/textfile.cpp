@@ -139,8 +139,9 @@ int writeErrorNumber(int err) {
 namespace {
 
 const QLatin1String PendingMark(".qmpending-");
+const QLatin1String OldMark(".qmold-");
 const QLatin1String NotePrefix("qmcommit-");
-// A note names two paths a file; no set of ours comes near this.
+// A note names a file a line; no set of ours comes near this.
 constexpr off_t MaxNoteBytes = 1 << 20;
 
 int pendingCount = 0;
@@ -157,7 +158,14 @@ int renameFile(const QString& from, const QString& to) {
     return ::rename(nativeName(from).constData(), nativeName(to).constData());
 }
 
-// "-<pid>-<n>": the part every pending file and note name ends in.
+// A share that fails its renames fails its links too.
+int linkFile(const QString& from, const QString& to) {
+    if (renameFaultHook())
+        if (const int fault = renameFaultHook()()) return errno = fault, -1;
+    return ::link(nativeName(from).constData(), nativeName(to).constData());
+}
+
+// "-<pid>-<n>": the part every pending file, kept old file and note name ends in.
 QString ownTag() { return QStringLiteral("%1-%2").arg(::getpid()).arg(++pendingCount); }
 
 bool isOwnTag(QStringView tail) {
@@ -168,22 +176,43 @@ bool isOwnTag(QStringView tail) {
     return true;
 }
 
-// Whether name is a pending file ("<target>.qmpending-<pid>-<n>"); target gets the target's name.
-bool isPendingName(const QString& name, QString* target = nullptr) {
-    const qsizetype at = name.lastIndexOf(PendingMark);
-    if (at <= 0 || !isOwnTag(QStringView(name).mid(at + PendingMark.size()))) return false;
+// Whether name is "<target><mark><pid>-<n>"; target gets the target's name.
+bool isTaggedName(const QString& name, QLatin1String mark, QString* target = nullptr) {
+    const qsizetype at = name.lastIndexOf(mark);
+    if (at <= 0 || !isOwnTag(QStringView(name).mid(at + mark.size()))) return false;
     if (target) *target = name.left(at);
     return true;
+}
+
+bool isPendingName(const QString& name, QString* target = nullptr) {
+    return isTaggedName(name, PendingMark, target);
 }
 
 bool isNoteName(const QString& name) {
     return name.startsWith(NotePrefix) && isOwnTag(QStringView(name).mid(NotePrefix.size()));
 }
 
+// The old file of a set's target kept beside it under its pending file's tag, so that the note,
+// which names the pending file, need not name it.
+QString keptName(const QString& pending) {
+    const qsizetype at = pending.lastIndexOf(PendingMark);
+    return pending.left(at) + OldMark + pending.mid(at + PendingMark.size());
+}
+
 // What lies at path, not following a link: 0 when nothing does.
 mode_t kindAt(const QString& path) {
     struct stat st {};
     return ::lstat(nativeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::lstat(nativeName(a).constData(), &sa) == 0 && ::lstat(nativeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void removePlain(const QString& path) {
+    if (kindAt(path) == S_IFREG) ::unlink(nativeName(path).constData());
 }
 
 // The folder as the notes spell it: absolute, links resolved, with its closing "/"; "" when it is
@@ -201,9 +230,9 @@ void syncFolder(const QString& path) {
 }
 
 // A plain file of path opened without waiting (a FIFO or a link is never opened); -1 when there is none.
-int openPlain(const QString& path) {
+int openPlain(const QString& path, int access = O_RDONLY) {
     if (kindAt(path) != S_IFREG) return -1;
-    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nativeName(path).constData(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -220,25 +249,176 @@ void removeUnlocked(const QString& path) {
     ::close(fd);
 }
 
-// The pairs of a note when every one is what a save of ours writes: a pending file and exactly its
-// target, absolute and normalised, both plain files (or gone), in the note's folder. The program
-// folder's notes also name files of other folders: a set spread over folders keeps its note there.
-std::optional<QStringList> notePairs(const QByteArray& text, const QString& folder, bool anyFolder) {
-    if (!text.endsWith('\n')) return std::nullopt;
-    QStringList lines;
-    for (const QByteArray& l : text.chopped(1).split('\n')) lines << QFile::decodeName(l);
-    if (lines.size() % 2 != 0) return std::nullopt;
-    for (qsizetype i = 0; i < lines.size(); i += 2) {
-        const QString &pending = lines[i], &target = lines[i + 1];
-        QString named;
-        if (!pending.startsWith(u'/') || QDir::cleanPath(pending) != pending ||
-            !isPendingName(pending, &named) || named != target || isNoteName(qfile::NameOf(target)))
-            return std::nullopt;
-        if (!anyFolder && qfile::FolderOf(target) != folder) return std::nullopt;
-        for (const QString& f : {pending, target})
-            if (const mode_t kind = kindAt(f); kind != 0 && kind != S_IFREG) return std::nullopt;
+// One line added to a note, on disk before the step it announces is taken.
+bool appendLine(int fd, const QByteArray& line) {
+    return ::write(fd, line.constData(), size_t(line.size())) == line.size() &&
+           (::fdatasync(fd) == 0 || errno == EINVAL);
+}
+
+// A new file base + tag, locked; each name is announced first. A cleaner that took it before the lock
+// has unlinked it: then another name.
+int openLocked(const QString& base, QString& path, const std::function<void(const QString&)>& announce) {
+    for (int tries = 0; tries < 100; ++tries) {
+        path = base + ownTag();
+        if (announce) announce(path);
+        const int fd = ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        struct stat st {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+        ::close(fd);
     }
-    return lines;
+    return -1;
+}
+
+// Keeps the old file of target as kept: a second link where the file system has them, else a copy
+// of its bytes and mode, on disk. 0, or the error number of the failure.
+int keepOld(const QString& target, const QString& kept) {
+    if (linkFile(target, kept) == 0) return 0;
+    struct stat st {};
+    const int in = openPlain(target);
+    const int out = in >= 0 && ::fstat(in, &st) == 0
+                        ? ::open(nativeName(kept).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                        : -1;
+    int error = out < 0 ? qmerr::PathFileAccess : 0;
+    std::vector<char> buffer(size_t(1) << 16);
+    while (!error) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno != EINTR) error = qmerr::PathFileAccess;
+            continue;
+        }
+        for (ssize_t done = 0; !error && done < got;) {
+            const ssize_t n = ::write(out, buffer.data() + done, size_t(got - done));
+            if (n > 0) done += n;
+            else if (n == 0 || errno != EINTR) error = writeErrorNumber(n < 0 ? errno : ENOSPC);
+        }
+    }
+    if (!error) ::fchmod(out, st.st_mode & 07777);
+    if (!error && ::fsync(out) != 0 && errno != EINVAL) error = writeErrorNumber(errno);
+    if (out >= 0) ::close(out);
+    if (in >= 0) ::close(in);
+    if (error && out >= 0) ::unlink(nativeName(kept).constData());
+    return error;
+}
+
+} // namespace
+
+// A set as its note tells it. The note, in the program folder, holds a line for each pending file,
+// written before the file is made; then "commit <flags>" once every file is on disk and every old
+// file kept (a flag a line: 'o' the target had an old file, kept as keptName; 'n' it had none; '-' the
+// name was not taken); then "back" when the set is being put back.
+struct SetNote {
+    struct File {
+        QString pending, target;
+        char old = '-';
+        bool own = false; // made and locked by this process: removed by name
+    };
+    enum State { Preparing, Forward, Back };
+    QString path;
+    int fd = -1; // open and locked while the set is settled
+    std::vector<File> files;
+    State state = Preparing;
+    bool live = false; // the save itself, whose steps are told
+    QString only;      // for a note beside its files, their folder
+
+    void removePending(const File& f) const {
+        if (f.own) removePlain(f.pending);
+        else removeUnlocked(f.pending);
+    }
+
+    // The note is not removed: each old version not put back is named.
+    bool keep() {
+        QStringList kept;
+        for (const File& f : files) {
+            const QString k = keptName(f.pending);
+            if (state == Back && f.old == 'o' && kindAt(k) == S_IFREG && kindAt(f.pending) == 0 && !sameFile(k, f.target))
+                kept << QStringLiteral("The old version of %1 could not be put back. It is kept as %2.").arg(f.target, k);
+        }
+        if (!kept.isEmpty()) ui().MsgBox(kept.join(u'\n'));
+        ::close(std::exchange(fd, -1));
+        return false;
+    }
+
+    // The one settling of a set, by the save itself and by a later start alike: each step can be
+    // taken again after a kill part-way. Nothing that holds the only copy of an old version is
+    // removed. True when the note is gone (with the state Forward: the new set is in place).
+    bool settle() {
+        if (state == Preparing) // nothing replaced yet: what was written goes
+            for (const File& f : files) removePending(f), removePlain(keptName(f.pending));
+        for (const File& f : files) {
+            if (state != Forward || f.old == '-' || kindAt(f.pending) != S_IFREG) continue;
+            if (renameFile(f.pending, f.target) != 0) {
+                if (!appendLine(fd, "back\n")) return keep(); // the next start goes forward again
+                state = Back;
+                break;
+            }
+            syncFolder(f.target);
+            if (live) step();
+        }
+        bool whole = true;
+        for (auto f = files.rbegin(); f != files.rend(); ++f) {
+            const QString kept = keptName(f->pending);
+            if (state == Forward && f->old == 'o') removePlain(kept);
+            if (state != Back || f->old == '-') continue;
+            // Newest first, so that each target gets back the file it had.
+            const bool placed = kindAt(f->pending) == 0;
+            if (!placed) removePending(*f);
+            if (f->old == 'o' && kindAt(kept) == S_IFREG) {
+                // A second link to, or a copy of, an old file that was never replaced goes.
+                if (!placed || sameFile(kept, f->target)) removePlain(kept);
+                else if (renameFile(kept, f->target) == 0) syncFolder(f->target);
+                else whole = false;
+            } else if (f->old == 'n' && placed) {
+                removePlain(f->target);
+            }
+        }
+        if (!whole) return keep();
+        ::unlink(nativeName(path).constData());
+        syncFolder(path);
+        ::close(std::exchange(fd, -1));
+        if (live) step();
+        return true;
+    }
+};
+
+namespace {
+
+// The set of a note when every line is one a save of ours writes: pending files, absolute and
+// normalised, of a target that is no name of ours, in the note's folder (any folder for the program
+// folder's notes), each with its target and kept old file plain files or absent; then maybe the
+// commit line with a flag for each; then maybe "back".
+std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, bool anyFolder) {
+    if (!text.endsWith('\n')) return std::nullopt;
+    SetNote set;
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    qsizetype i = 0;
+    for (; i < lines.size() && lines[i].startsWith('/'); ++i) {
+        const QString pending = QFile::decodeName(lines[i]);
+        QString target;
+        if (QDir::cleanPath(pending) != pending || !isPendingName(pending, &target)) return std::nullopt;
+        const QString name = qfile::NameOf(target);
+        if (isPendingName(name) || isTaggedName(name, OldMark) || isNoteName(name)) return std::nullopt;
+        if (!anyFolder && qfile::FolderOf(pending) != folder) return std::nullopt;
+        for (const QString& f : {pending, target, keptName(pending)})
+            if (const mode_t kind = kindAt(f); kind != 0 && kind != S_IFREG) return std::nullopt;
+        set.files.push_back({pending, target});
+    }
+    if (i < lines.size() && lines[i].startsWith("commit ")) {
+        const QByteArray flags = lines[i++].mid(7);
+        if (flags.size() != qsizetype(set.files.size())) return std::nullopt;
+        for (size_t k = 0; k < set.files.size(); ++k) {
+            if (!QByteArrayView("on-").contains(flags[qsizetype(k)])) return std::nullopt;
+            set.files[k].old = flags[qsizetype(k)];
+        }
+        set.state = SetNote::Forward;
+        if (i < lines.size() && lines[i] == "back") ++i, set.state = SetNote::Back;
+    }
+    if (i != lines.size()) return std::nullopt;
+    return set;
 }
 
 // A note that is not ours is put out of the way, once, and nothing it names is touched.
@@ -250,29 +430,33 @@ void setAside(const QString& note) {
                     .arg(note, qfile::NameOf(bad)));
 }
 
-// The note of a killed set: its pending files replace their targets in its order. A live set keeps
-// its note locked.
+// The note of a killed set, or of one whose old files could not all be put back, settled. A live set
+// keeps its note locked.
 void completeKilledSet(const QString& note, const QString& folder, bool anyFolder) {
     if (kindAt(note) != S_IFREG) return setAside(note);
-    const int fd = openPlain(note);
+    // Read and added to through one open: a set going back says so in its note.
+    int fd = openPlain(note, O_RDWR | O_APPEND);
+    if (fd < 0) fd = openPlain(note);
     if (fd < 0) return;
     struct stat st {};
     QByteArray text;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0) return void(::close(fd));
+    if (st.st_size == 0) { // killed before it named a file
+        ::unlink(nativeName(note).constData());
+        return void(::close(fd));
+    }
     if (st.st_size <= MaxNoteBytes) {
         QFile f;
         if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) text = f.readAll();
     }
-    const std::optional<QStringList> pairs = notePairs(text, folder, anyFolder);
-    if (!pairs) {
+    std::optional<SetNote> set = readNote(text, folder, anyFolder);
+    if (!set) {
         ::close(fd);
         return setAside(note);
     }
-    for (qsizetype i = 0; i < pairs->size(); i += 2)
-        if (kindAt((*pairs)[i]) == S_IFREG) renameFile((*pairs)[i], (*pairs)[i + 1]);
-    syncFolder(note);
-    ::unlink(nativeName(note).constData());
-    ::close(fd);
+    set->path = note;
+    set->fd = fd;
+    set->settle();
 }
 
 void completeKilledSetsIn(const QString& folder, bool anyFolder) {
@@ -282,36 +466,23 @@ void completeKilledSetsIn(const QString& folder, bool anyFolder) {
         if (isNoteName(n)) completeKilledSet(folder + n, folder, anyFolder);
 }
 
-// Pending files in folder of no running save.
+// Pending files in folder of no running save. Kept old files are a set's: only its note settles them.
 void removePending(const QString& folder) {
     const QDir::Filters kinds = QDir::Files | QDir::Hidden | QDir::System;
     for (const QString& f : QDir(folder).entryList({u'*' + PendingMark + u'*'}, kinds))
         if (isPendingName(f)) removeUnlocked(folder + f);
 }
 
-// A new pending file beside target, locked. A cleaner that took it before the lock has unlinked it:
-// then another name.
-int openPending(const QString& target, QString& pending) {
+// A new pending file beside target, locked.
+int openPending(const QString& target, QString& pending, const std::function<void(const QString&)>& announce) {
     if (!target.startsWith(u'/')) return -1; // no name, or one that names no file: never a file beside the current folder
     struct stat old {};
     const bool exists = ::stat(nativeName(target).constData(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(nativeName(target).constData(), W_OK) != 0)) return -1;
-    for (int tries = 0; tries < 100; ++tries) {
-        pending = target + PendingMark + ownTag();
-        const int fd = ::open(nativeName(pending).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return -1;
-        }
-        struct stat st {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
-            // The new file keeps what the old one allowed.
-            if (exists) ::fchmod(fd, old.st_mode & 07777);
-            return fd;
-        }
-        ::close(fd);
-    }
-    return -1;
+    const int fd = openLocked(target + PendingMark, pending, announce);
+    // The new file keeps what the old one allowed.
+    if (fd >= 0 && exists) ::fchmod(fd, old.st_mode & 07777);
+    return fd;
 }
 
 QString writeTarget(const QString& path) {
@@ -321,15 +492,6 @@ QString writeTarget(const QString& path) {
     if (info.isSymLink()) target = info.symLinkTarget();
     return target;
 }
-
-// An old file a set replaces, kept as a pending file of its own target (locked, so that no
-// cleaner takes it) until the whole new set is in place.
-struct OldFile {
-    QString target;
-    QString kept = {}; // "" when there was no old file
-    int fd = -1;
-    bool placed = false; // the new file took the target
-};
 
 } // namespace
 
@@ -346,8 +508,8 @@ std::function<int()>& renameFaultHook() {
 void RemoveLeftovers(const QString& folder) {
     const QString f = canonicalFolder(folder), program = canonicalFolder(ProgramFolder());
     if (f.isEmpty()) return;
-    // A set spread over folders has its note in the program folder: it goes first, before its
-    // pending files here can be taken for dead ones.
+    // Every set has its note in the program folder: it goes first, before its pending files here
+    // can be taken for dead ones. Notes beside their files are of older saves.
     if (!program.isEmpty()) completeKilledSetsIn(program, true);
     if (f != program) completeKilledSetsIn(f, false);
     removePending(f);
@@ -360,9 +522,13 @@ PendingFile::PendingFile(const QString& path, const QByteArray& bytes)
     : PendingFile(path, [&bytes](const ByteSink& put) { put(bytes); }) {}
 
 PendingFile::PendingFile(const QString& path, const std::function<void(const ByteSink&)>& produce)
+    : PendingFile(path, produce, {}) {}
+
+PendingFile::PendingFile(const QString& path, const std::function<void(const ByteSink&)>& produce,
+                         const std::function<void(const QString&)>& announce)
     : path_(path), target_(writeTarget(path)) {
     RemoveLeftovers(qfile::FolderOf(target_));
-    fd_ = openPending(target_, pending_);
+    fd_ = openPending(target_, pending_, announce);
     if (fd_ < 0) raiseError(qmerr::PathFileAccess, path);
     step();
     int failure = 0;
@@ -409,101 +575,119 @@ PendingFile::~PendingFile() {
     ::close(fd_);
 }
 
-void PendingFile::putInPlace(bool keepLock) {
+void PendingFile::commit() {
     if (fd_ < 0) raiseError(qmerr::PathFileAccess, path_);
     if (renameFile(pending_, target_) != 0) {
         ::unlink(nativeName(pending_).constData());
-        ::close(fd_);
-        fd_ = -1;
+        ::close(std::exchange(fd_, -1));
         raiseError(qmerr::PathFileAccess, path_);
     }
     syncFolder(target_);
-    if (!keepLock) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    ::close(std::exchange(fd_, -1));
     step();
 }
 
-void PendingFile::commit() { putInPlace(false); }
+PendingSet::PendingSet() = default;
+
+PendingSet::~PendingSet() {
+    if (!note_) return;
+    note_->settle(); // never committed: what was written goes
+    release();
+}
+
+void PendingSet::release() {
+    for (const auto& f : files_)
+        if (f->fd_ >= 0) ::close(std::exchange(f->fd_, -1));
+    files_.clear();
+    note_.reset();
+}
 
 void PendingSet::add(const QString& path, const QByteArray& bytes) {
-    files_.push_back(std::make_unique<PendingFile>(path, bytes));
+    add(path, [&bytes](const ByteSink& put) { put(bytes); });
 }
 
 void PendingSet::add(const QString& path, const QStringList& lines) { add(path, linesText(lines)); }
 
 void PendingSet::add(const QString& path, const std::function<void(const ByteSink&)>& produce) {
-    files_.push_back(std::make_unique<PendingFile>(path, produce));
+    if (!note_) {
+        // The note is made with the first file, so that a kill at any point leaves every file the set
+        // made named in it: the next start settles the set wherever its files lie.
+        // Where there is no program folder (a program never started) it lies beside the files, which
+        // must then share its folder; the recovery of that folder settles it.
+        auto note = std::make_unique<SetNote>();
+        const QString program = canonicalFolder(ProgramFolder());
+        note->only = program.isEmpty() ? canonicalFolder(qfile::FolderOf(writeTarget(path))) : QString();
+        const QString folder = program.isEmpty() ? note->only : program;
+        note->fd = folder.isEmpty() ? -1 : openLocked(folder + NotePrefix, note->path, {});
+        if (note->fd < 0) raiseError(qmerr::PathFileAccess, path);
+        syncFolder(note->path);
+        note->live = true;
+        note_ = std::move(note);
+        step();
+    }
+    SetNote& note = *note_;
+    const auto announce = [&](const QString& pending) {
+        // Named as a later start checks it: absolute, in its folder's own spelling, one line.
+        const QString folder = canonicalFolder(qfile::FolderOf(pending));
+        const QString spelled = folder + qfile::NameOf(pending);
+        if (folder.isEmpty() || (!note.only.isEmpty() && folder != note.only) || spelled.contains(u'\n') ||
+            !appendLine(note.fd, nativeName(spelled) + '\n'))
+            raiseError(qmerr::PathFileAccess, path);
+        note.files.push_back({spelled, spelled.left(spelled.lastIndexOf(PendingMark))});
+    };
+    files_.push_back(std::unique_ptr<PendingFile>(new PendingFile(path, produce, announce)));
+    note.files.back().own = true; // the name announced last is the one taken
+    note.files.back().old = 'n';
 }
 
 void PendingSet::commit() {
-    std::vector<std::unique_ptr<PendingFile>> files = std::move(files_);
-    if (files.empty()) return;
-    if (files.size() == 1) return files.front()->commit();
+    if (!note_) return;
+    SetNote& note = *note_;
+    if (files_.empty()) { // every file failed: nothing to place
+        note.settle();
+        return release();
+    }
     // Faults are told by the file the user saved, the main one, never by the set's inner files.
-    const QString saved = files.back()->path_;
-    // The note names each file as recovery checks it: absolute, in its folder's own spelling. It lies
-    // beside the files, or in the program folder when they are spread over folders.
-    QByteArray list;
-    QString folder;
-    for (const auto& f : files) {
-        const QString at = canonicalFolder(qfile::FolderOf(f->target_));
-        const QString name = qfile::NameOf(f->target_);
-        list += nativeName(at + qfile::NameOf(f->pending_)) + '\n' + nativeName(at + name) + '\n';
-        folder = folder.isEmpty() || folder == at ? at : canonicalFolder(ProgramFolder());
-    }
-    // The note stays locked until the set is in place, so that no other start takes it for a
-    // killed one.
-    std::unique_ptr<PendingFile> note;
-    try {
-        note = std::make_unique<PendingFile>(folder + NotePrefix + ownTag(), list);
-        note->putInPlace(true);
-    } catch (const QmError& e) {
-        raiseError(e.number(), saved);
-    }
-    const QByteArray noteName = nativeName(note->target_);
-    // From here the note completes the set after a kill. A failure in this process puts the old
-    // files back instead, so that the set on disk is the old one whole.
-    std::vector<OldFile> old;
-    old.reserve(files.size());
-    bool failed = false;
-    for (const auto& f : files) {
-        OldFile o{f->target_};
-        if (kindAt(f->target_) != 0) {
-            o.kept = f->target_ + PendingMark + ownTag();
-            o.fd = openPlain(f->target_);
-            if (o.fd >= 0) ::flock(o.fd, LOCK_EX | LOCK_NB);
-            if (renameFile(f->target_, o.kept) != 0) {
-                if (o.fd >= 0) ::close(o.fd);
-                failed = true;
-                break;
-            }
-            step();
-        }
-        old.push_back(o);
+    const QString saved = files_.back()->path_;
+    if (files_.size() == 1) { // one rename: the old file or the new is in place at every point
         try {
-            f->putInPlace(false);
+            files_.front()->commit();
         } catch (const QmError&) {
-            failed = true;
+            note.settle();
+            release();
+            throw;
+        }
+        note.settle();
+        return release();
+    }
+    // Each old file is kept under its own name while the new one takes the target's: the user's
+    // name never goes missing, and the note can put the old set back.
+    int error = 0;
+    QByteArray flags = "commit ";
+    for (SetNote::File& f : note.files) {
+        const mode_t kind = f.own ? kindAt(f.target) : 0;
+        if (kind == S_IFREG) {
+            if ((error = keepOld(f.target, keptName(f.pending))) != 0) break;
+            f.old = 'o';
+            syncFolder(f.target);
+            step();
+        } else if (kind != 0) {
+            error = qmerr::PathFileAccess;
             break;
         }
-        old.back().placed = true;
+        flags += f.old;
     }
-    // Newest first, so that each target gets back the file it had.
-    for (auto o = old.rbegin(); failed && o != old.rend(); ++o) {
-        if (!o->kept.isEmpty()) renameFile(o->kept, o->target);
-        else if (o->placed) ::unlink(nativeName(o->target).constData());
+    if (!error && !appendLine(note.fd, flags + '\n')) error = qmerr::PathFileAccess;
+    if (error) {
+        note.settle(); // still preparing: nothing was replaced
+        release();
+        raiseError(error, saved);
     }
-    ::unlink(noteName.constData());
-    syncFolder(note->target_);
-    ::close(std::exchange(note->fd_, -1));
-    for (const OldFile& o : old) {
-        if (!failed && !o.kept.isEmpty()) ::unlink(nativeName(o.kept).constData());
-        if (o.fd >= 0) ::close(o.fd);
-    }
-    if (failed) raiseError(qmerr::PathFileAccess, saved);
     step();
+    note.state = SetNote::Forward;
+    const bool placed = note.settle() && note.state == SetNote::Forward;
+    release();
+    if (!placed) raiseError(qmerr::PathFileAccess, saved);
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {

@@ -60,6 +60,8 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // A file's bytes handed over piece by piece: each goes to disk as it comes.
 using ByteSink = std::function<void(QByteArrayView)>;
 
+struct SetNote;
+
 class PendingFile {
 public:
     PendingFile(const QString& path, const QByteArray& bytes);
@@ -74,7 +76,9 @@ public:
 
 private:
     friend class PendingSet;
-    void putInPlace(bool keepLock);
+    // announce is told each name before a file of that name is made.
+    PendingFile(const QString& path, const std::function<void(const ByteSink&)>& produce,
+                const std::function<void(const QString&)>& announce);
     QString path_;    // as the caller named it, for messages
     QString target_;  // the file replaced
     QString pending_; // the file written
@@ -82,37 +86,47 @@ private:
 };
 
 // Files that belong together (a drawing and its bitmaps, a run file and its data file) replaced as
-// one set. commit() first puts a note naming them beside them (in the program folder when they lie
-// in several folders); the files then replace their targets in the order added, the main file last,
-// and the note goes. Each old file is kept as a pending file of its own target until the last new
-// one is in place: a failure part-way puts the old ones back, and raises naming the main file. A
-// save killed part-way leaves the note, and the recovery of its folder completes the set from it: a
-// reader finds the old set or the new one.
+// one set. Its note "qmcommit-<pid>-<n>", in the program folder (beside the files while there is
+// none), names each pending file before it is made. commit() keeps each old file as
+// "<name>.qmold-<its pending file's tag>" (a second link, else a copy), says so in the note, then
+// renames the new files over their targets in the order added, the main file last: a target always
+// holds its old file or its new one. Then the kept files and the note go. A rename that fails puts the old files back and raises naming the main
+// file; an old file that cannot be put back stays kept, named in a message, with the note. A set
+// dropped uncommitted leaves nothing; one killed part-way is settled by the next start from its note.
 class PendingSet {
 public:
+    PendingSet();
+    ~PendingSet();
+    PendingSet(const PendingSet&) = delete;
+    PendingSet& operator=(const PendingSet&) = delete;
+    // Raises as PendingFile, or 75 naming path when the note cannot name its file.
     void add(const QString& path, const QByteArray& bytes);
     void add(const QString& path, const QStringList& lines);
     void add(const QString& path, const std::function<void(const ByteSink&)>& produce);
-    void commit(); // raises as PendingFile::commit
+    void commit(); // raises as PendingFile::commit, or 61 when an old file cannot be kept
 
 private:
+    void release();
     std::vector<std::unique_ptr<PendingFile>> files_;
+    std::unique_ptr<SetNote> note_; // open and locked from the first add until settled
 };
 
 // The recovery of a folder, run at start-up for the program and data folders, before a file of
-// another folder is opened, and before each save: completes the sets killed saves left (the notes of
-// the program folder, then those of folder), then removes the pending files in folder that belong to
-// no running save. Only what a save of ours writes is touched: each line pair of a note must be a
-// pending file "<target>.qmpending-<pid>-<n>" and exactly its target, absolute and normalised, plain
-// files (or gone), in the note's folder (any folder for the program folder's notes). A note that
-// breaks this is renamed "<note>.bad" with one message and nothing it names is moved. No link,
-// folder or FIFO is ever opened, renamed or removed.
+// another folder is opened, and before each save: settles the sets killed saves left (the notes of
+// the program folder, whatever folders their files lie in; then those of folder, whose files must
+// lie there), putting the new set in place once the note says every file was ready, else leaving or
+// putting back the old one; then removes the pending files in folder that belong to no running save.
+// Only what a save of ours writes is touched: every line of a note must be one a save writes, each
+// pending file "<target>.qmpending-<pid>-<n>" absolute and normalised, of a target that is no name of
+// ours, it, its target and its kept old file plain files (or gone). A note that breaks this is renamed
+// "<note>.bad" with one message and nothing it names is moved. No link, folder or FIFO is ever opened,
+// renamed or removed, and no kept old file is removed while it holds the only copy of an old version.
 void RemoveLeftovers(const QString& folder);
 
-// Test seams: saveStepHook is called after each step of a save (a pending file made, its bytes on
-// disk, a set's note in place, an old file set aside, a file put in place, the note gone), so that a
-// test can stop the program there; renameFaultHook is asked before each rename of a save or a
-// recovery, and a non-zero answer is the error number that rename fails with.
+// Test seams: saveStepHook is called after each step of a save (a set's note made, a pending file
+// made, its bytes on disk, an old file kept, the commit line, a file put in place, the note gone), so
+// that a test can stop the program there; renameFaultHook is asked before each rename and each link
+// of a save or a recovery, and a non-zero answer is the error number that call fails with.
 std::function<void()>& saveStepHook();
 std::function<int()>& renameFaultHook();
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -247,27 +248,44 @@ TEST(TextFile, StreamedLinesAreTheLinesReadWholeAcrossBlockEnds) {
 }
 
 // Notes a save of ours never writes, as found in shared and copied project folders, are set aside
-// with one message and nothing they name moves; a link or FIFO is never opened or removed. The last
-// note is ours: completed. Then a set whose save fails at each rename keeps the old files whole.
+// with one message and nothing they name moves; a link or FIFO is never opened or removed. Notes of
+// ours are settled: forward once the commit line is there, back when it says so, else dropped. Then a
+// set whose renames and links fail from some point on keeps every old file, in its place or kept and
+// named, and the next start puts the old set back whole.
 TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOne) {
     TempProgramFolder pf;
     const QString data = pf.file("site/"), out = pf.file("outside/"), db = data + "site.mdb";
-    const QString pending = db + ".qmpending-7-1", doc = out + "doc", theirs = out + "site.mdb.qmpending-7-1";
-    const struct { QString folder; QStringList lines; int make = 0; } cases[] = {
-        {data, {doc, db}}, {pf.path(), {out + "photos", pf.file("photos")}},
-        {data, {"site.mdb.qmpending-7-1", "site.mdb"}}, {data, {pending, data + "doc"}},
-        {data, {theirs, out + "site.mdb"}}, {data, {pending, db, pending}},
-        {data, {data + "../site/site.mdb.qmpending-7-1", data + "../site/site.mdb"}},
-        {data, {pending, db}, 1}, {data, {pending, db}, 2}, {data, {pending, db}, 3}, {data, {pending, db}}};
-    for (const auto& [folder, lines, make] : cases) {
-        QDir(data).removeRecursively(), QDir().mkpath(data), QDir().mkpath(out + "photos");
+    const QString pending = db + ".qmpending-7-1", kept = db + ".qmold-7-1", doc = out + "doc";
+    const QString theirs = out + "site.mdb.qmpending-7-1";
+    // make: 1 the pending file is a link, 2 a FIFO, 3 the target a folder, 4 the kept file a link,
+    // 5 the new file placed and the old one kept, 6 the note's last line cut short.
+    const struct { QString folder; QStringList lines; int make; QByteArray want; bool ours; } cases[] = {
+        {data, {doc}, 0, "old", false}, {pf.path(), {out + "photos.qmpending-7-1", "commit n"}, 0, "old", false},
+        {data, {"site.mdb.qmpending-7-1", "commit o"}, 0, "old", false}, {data, {pending, db}, 0, "old", false},
+        {data, {theirs, "commit o"}, 0, "old", false}, {data, {pending, "commit oo"}, 0, "old", false},
+        {data, {pending, "back"}, 0, "old", false}, {data, {pending, "commit o", "back", "back"}, 0, "old", false},
+        {data, {data + "../site/site.mdb.qmpending-7-1", "commit o"}, 0, "old", false},
+        {pf.path(), {pending + ".qmpending-7-3", "commit o"}, 0, "old", false},
+        {pf.path(), {kept + ".qmpending-7-3", "commit o"}, 0, "old", false},
+        {pf.path(), {data + "qmcommit-7-9.qmpending-7-3", "commit n"}, 0, "old", false},
+        {pf.path(), {pending, "commit o"}, 1, "old", false}, {pf.path(), {pending, "commit o"}, 2, "old", false},
+        {pf.path(), {pending, "commit o"}, 3, "dir", false}, {pf.path(), {pending, "commit o"}, 4, "old", false},
+        {pf.path(), {pending, "commit o"}, 6, "old", false},
+        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true},
+        {pf.path(), {pending}, 0, "old", true}, {pf.path(), {pending, "commit o", "back"}, 5, "old", true},
+        {pf.path(), {}, 0, "old", true}};
+    for (const auto& [folder, lines, make, want, ours] : cases) {
+        QDir(data).removeRecursively(), QDir().mkpath(data), QDir().mkpath(out + "photos.qmpending-7-1");
         writeRaw(db, "old"), writeRaw(pending, "new"), writeRaw(doc, "doc"), writeRaw(theirs, "theirs");
         if (make == 1) QFile::remove(pending), QFile::link(doc, pending);
         if (make == 2) QFile::remove(pending), ::mkfifo(pending.toUtf8(), 0600);
         if (make == 3) QFile::remove(db), QDir().mkdir(db);
+        if (make == 4) QFile::link(doc, kept);
+        if (make == 5) QFile::rename(pending, db), writeRaw(kept, "old");
         const QString note = QFileInfo(folder).canonicalFilePath() + "/qmcommit-7-2";
-        writeRaw(note, QFile::encodeName(lines.join(u'\n') + u'\n'));
-        const bool ours = &lines == &cases[std::size(cases) - 1].lines;
+        QFile::remove(note + ".bad");
+        const QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n');
+        writeRaw(note, make == 6 ? text.chopped(1) : text);
         ScriptedUi ui;
         if (!ours)
             ui.answer(vb::OK, "The note " + note + " of an unfinished save names files this program did not "
@@ -275,24 +293,59 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         qtext::RemoveLeftovers(data);
         SCOPED_TRACE(lines.join(u' ').toStdString());
         EXPECT_EQ(QFile::exists(note + ".bad"), !ours);
-        EXPECT_EQ(QFileInfo(db).isFile() ? readRaw(db) : "dir", ours ? "new" : make == 3 ? "dir" : "old");
+        EXPECT_EQ(QFileInfo(db).isFile() ? readRaw(db) : "dir", want);
         EXPECT_EQ(readRaw(doc) + readRaw(theirs), "doctheirs");
-        EXPECT_FALSE(QFile::exists(pf.file("photos")) || QFile::exists(out + "site.mdb") || QFile::exists(note));
+        EXPECT_FALSE(QFile::exists(out + "photos") || QFile::exists(out + "site.mdb") || QFile::exists(note));
         EXPECT_EQ(QFileInfo(pending).isSymLink() || QFileInfo::exists(pending), make == 1 || make == 2);
+        EXPECT_EQ(QFileInfo(kept).isSymLink() || QFileInfo::exists(kept), make == 4);
     }
     const QStringList names{pf.file("page-1.bmp"), pf.file("page-2.bmp"), pf.file("page.dxf")};
     for (const QString& n : names) writeRaw(n, "old");
-    for (int failing = 1, renames = 0; renames >= failing - 1; ++failing) { // until a pass fails none
-        renames = 0;
-        qtext::renameFaultHook() = [&] { return ++renames == failing ? EIO : 0; };
+    const QStringList clean{"page-1.bmp", "page-2.bmp", "page.dxf"};
+    ScriptedUi ui;
+    ui.allowAny();
+    // The message for the old files left kept: each names its target and the file that holds it.
+    auto keptMessage = [&] {
+        QStringList lines;
+        for (const QString& n : names)
+            for (const QString& k : QDir(pf.path()).entryList({QFileInfo(n).fileName() + ".qmold-*"}))
+                lines << "The old version of " + n + " could not be put back. It is kept as " + pf.file(k) + ".";
+        return lines.isEmpty() ? QStringList() : QStringList{lines.join(u'\n')};
+    };
+    // Renames and links fail from the from-th on, as on a share that goes bad part-way.
+    int calls = 0, from = 0;
+    for (int failing = 1;; ++failing) {
+        calls = 0, from = failing, ui.texts.clear();
+        qtext::renameFaultHook() = [&] { return ++calls >= from ? EIO : 0; };
         QString why;
         qtext::PendingSet set;
         for (const QString& n : names) set.add(n, QByteArray("new"));
         const int error = errorOf([&] { set.commit(); }, &why);
-        const bool failed = renames >= failing;
-        EXPECT_EQ(QString::number(error) + why, failed ? "75" + names.last() : "0") << failing; // the file saved
-        for (const QString& n : names) EXPECT_EQ(readRaw(n), failed ? "old" : "new") << failing;
-        EXPECT_EQ(filesIn(pf.path()), QStringList({"page-1.bmp", "page-2.bmp", "page.dxf", "qmcommit-7-2.bad"}));
+        SCOPED_TRACE(failing);
+        if (calls < failing) { // none failed: the new set
+            for (const QString& n : names) EXPECT_EQ(readRaw(n), "new");
+            EXPECT_EQ(error, 0);
+            break;
+        }
+        EXPECT_EQ(QString::number(error) + why, "75" + names.last()); // the file saved
+        const QStringList message = keptMessage();
+        EXPECT_EQ(ui.texts, message);
+        for (const QString& n : names) {
+            const QStringList k = QDir(pf.path()).entryList({QFileInfo(n).fileName() + ".qmold-*"});
+            EXPECT_EQ(readRaw(n) + (k.isEmpty() ? "" : readRaw(pf.file(k[0]))), k.isEmpty() ? "old" : "newold");
+        }
+        const QStringList left = filesIn(pf.path());
+        EXPECT_EQ(left.filter(".qmpending-"), QStringList());
+        EXPECT_EQ(left.filter(QRegularExpression("^qmcommit-\\d+-\\d+$")).size(), message.isEmpty() ? 0 : 1);
+        // The next start while the renames still fail keeps all; once they work, the old set is back.
+        calls = 0, from = 1;
+        qtext::RemoveLeftovers(pf.path());
+        EXPECT_EQ(filesIn(pf.path()), left);
+        EXPECT_EQ(ui.texts, message + message);
+        qtext::renameFaultHook() = nullptr;
+        qtext::RemoveLeftovers(pf.path());
+        for (const QString& n : names) EXPECT_EQ(readRaw(n), "old");
+        EXPECT_EQ(filesIn(pf.path()), clean);
     }
     qtext::renameFaultHook() = nullptr;
 }

@@ -2,8 +2,6 @@
 // The run-data step: the run file and the data files of the five report kinds on the fixture site
 // (tests/data/rundata/site: the project file and its records), compared byte for byte with files
 // written by hand from the records listed in that folder's runsite.txt.
-#include "drawwin/drawfiles.h"
-#include "drawwin/toolbar.h"
 #include "platform/dates.h"
 #include "platform/drawing/drawcodecs.h"
 #include "platform/drawing/drawmodel.h"
@@ -25,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -365,9 +364,10 @@ TEST_F(RunData, FailuresChangeNoFile) {
     EXPECT_EQ(ui.texts.size(), 5);
 }
 
-// Killed after any step of a save of two files (run file and data file, drawing and bitmap), the
-// next start, or the Open of the drawing in a folder that is neither the program's nor the data
-// folder, finds the old pair or the new one, never one with the other, and no pending file.
+// Killed after any step of a save of two files (run file and data file, drawing and bitmap in a folder
+// that is neither the program's nor the data folder), each file stays under its name, and the next
+// start alone, no Open of that folder, finds the old pair or the new one, never one with the other,
+// and nothing of the save's own left in either folder.
 TEST_F(RunData, AKilledSaveLeavesTheOldPairOrTheNew) {
     const QString folder = dir + "/reports.v2/";
     draw::DrawModel page;
@@ -376,13 +376,10 @@ TEST_F(RunData, AKilledSaveLeavesTheOldPairOrTheNew) {
     page.add(draw::Bitmap, 0, 0, 600, 600);
     sourceSummary({"1"});
     select({{"MW-1", 1}});
-    ToolButtons buttons;
-    const struct { std::function<void()> save, change, recover; QStringList files; } cases[] = {
+    const struct { std::function<void()> save, change; QStringList files; } cases[] = {
         {[] { CreateWellData(); }, [] { select({{"MW-1", 1}, {"MW-2", 3}}); },
-         [&] { qtext::RemoveLeftovers(program.path()); qtext::RemoveLeftovers(folder); }, // the next start and run
          {rundata::RunFilePath(), folder + "plant.WSD"}},
         {[&] { draw::writeDxf(page, folder + "page.dxf"); }, [&] { page.at(0).picture.fill(Qt::blue); },
-         [&] { ui.file(folder + "page.dxf"), FileOpenDrawing(buttons, {}); },
          {folder + "page.dxf", folder + "page-1.bmp"}},
     };
     for (const auto& c : cases) {
@@ -391,15 +388,18 @@ TEST_F(RunData, AKilledSaveLeavesTheOldPairOrTheNew) {
         const QByteArrayList old = pair();
         c.change();
         QList<QByteArrayList> found;
-        const int steps = KillAtEachStep(c.save, [&](int) {
-            c.recover();
+        const int steps = KillAtEachStep(c.save, [&](int k) {
+            for (const QString& f : c.files) EXPECT_TRUE(QFileInfo(f).isFile()) << "step " << k;
+            qtext::RemoveLeftovers(program.path()); // the next start
             found << pair();
             for (const QString& f : {program.path(), folder})
-                EXPECT_EQ(QDir(f).entryList({"*.qmpending-*", "qmcommit-*"}, QDir::Files), QStringList());
+                EXPECT_EQ(QDir(f).entryList({"*.qmpending-*", "*.qmold-*", "qmcommit-*"}, QDir::Files), QStringList());
         });
-        ASSERT_EQ(steps, 12); // each file made, on disk; the note in place; each old one aside, new one in; note gone
+        // 1 the note made; 2-5 each new file made, then on disk; 6-7 each old file kept; 8 the commit
+        // line; 9-10 each new file in place; 11 the note gone. Before the commit line the old pair.
+        ASSERT_EQ(steps, 11);
         ASSERT_NE(pair(), old);
-        for (int k = 0; k < found.size(); ++k) EXPECT_TRUE(found[k] == (k < 6 ? old : pair())) << "step " << k + 1;
+        for (int k = 0; k < found.size(); ++k) EXPECT_TRUE(found[k] == (k < 7 ? old : pair())) << "step " << k + 1;
     }
 }
 
