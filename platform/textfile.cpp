@@ -324,6 +324,7 @@ struct SetNote {
     State state = Preparing;
     bool live = false; // the save itself, whose steps are told
     QString only;      // for a note beside its files, their folder
+    bool earlier = false; // an earlier version's note: its old files lie under pending names, so it only goes forward
 
     void removePending(const File& f) const {
         if (f.own) removePlain(f.pending);
@@ -352,7 +353,7 @@ struct SetNote {
         for (const File& f : files) {
             if (state != Forward || f.old == '-' || kindAt(f.pending) != S_IFREG) continue;
             if (renameFile(f.pending, f.target) != 0) {
-                if (!appendLine(fd, "back\n")) return keep(); // the next start goes forward again
+                if (earlier || !appendLine(fd, "back\n")) return keep(); // the next start goes forward again
                 state = Back;
                 break;
             }
@@ -395,7 +396,7 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
     if (!text.endsWith('\n')) return std::nullopt;
     SetNote set;
     const QList<QByteArray> lines = text.chopped(1).split('\n');
-    qsizetype i = 0;
+    qsizetype i = 0, targets = 0;
     for (; i < lines.size() && lines[i].startsWith('/'); ++i) {
         const QString pending = QFile::decodeName(lines[i]);
         QString target;
@@ -406,6 +407,14 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
         for (const QString& f : {pending, target, keptName(pending)})
             if (const mode_t kind = kindAt(f); kind != 0 && kind != S_IFREG) return std::nullopt;
         set.files.push_back({pending, target});
+        // An earlier version's note gives each pending file's target on the line after it.
+        if (i + 1 < lines.size() && lines[i + 1] == nativeName(target)) ++i, ++targets;
+    }
+    if (targets > 0) {
+        if (size_t(targets) != set.files.size() || i != lines.size()) return std::nullopt;
+        for (SetNote::File& f : set.files) f.old = 'n';
+        set.state = SetNote::Forward, set.earlier = true;
+        return set;
     }
     if (i < lines.size() && lines[i].startsWith("commit ")) {
         const QByteArray flags = lines[i++].mid(7);

@@ -115,7 +115,8 @@ private:
 // another folder is opened, and before each save: settles the sets killed saves left (the notes of
 // the program folder, whatever folders their files lie in; then those of folder, whose files must
 // lie there), putting the new set in place once the note says every file was ready, else leaving or
-// putting back the old one; then removes the pending files in folder that belong to no running save.
+// putting back the old one (a note of an earlier version, each pending file followed by its target,
+// completes its set); then removes the pending files in folder that belong to no running save.
 // Only what a save of ours writes is touched: every line of a note must be one a save writes, each
 // pending file "<target>.qmpending-<pid>-<n>" absolute and normalised, of a target that is no name of
 // ours, it, its target and its kept old file plain files (or gone). A note that breaks this is renamed

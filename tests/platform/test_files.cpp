@@ -261,7 +261,7 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     // 5 the new file placed and the old one kept, 6 the note's last line cut short.
     const struct { QString folder; QStringList lines; int make; QByteArray want; bool ours; } cases[] = {
         {data, {doc}, 0, "old", false}, {pf.path(), {out + "photos.qmpending-7-1", "commit n"}, 0, "old", false},
-        {data, {"site.mdb.qmpending-7-1", "commit o"}, 0, "old", false}, {data, {pending, db}, 0, "old", false},
+        {data, {"site.mdb.qmpending-7-1", "commit o"}, 0, "old", false}, {data, {pending, data + "doc"}, 0, "old", false},
         {data, {theirs, "commit o"}, 0, "old", false}, {data, {pending, "commit oo"}, 0, "old", false},
         {data, {pending, "back"}, 0, "old", false}, {data, {pending, "commit o", "back", "back"}, 0, "old", false},
         {data, {data + "../site/site.mdb.qmpending-7-1", "commit o"}, 0, "old", false},
@@ -271,7 +271,7 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         {pf.path(), {pending, "commit o"}, 1, "old", false}, {pf.path(), {pending, "commit o"}, 2, "old", false},
         {pf.path(), {pending, "commit o"}, 3, "dir", false}, {pf.path(), {pending, "commit o"}, 4, "old", false},
         {pf.path(), {pending, "commit o"}, 6, "old", false},
-        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true},
+        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true}, {data, {pending, db}, 0, "new", true},
         {pf.path(), {pending}, 0, "old", true}, {pf.path(), {pending, "commit o", "back"}, 5, "old", true},
         {pf.path(), {}, 0, "old", true}};
     for (const auto& [folder, lines, make, want, ours] : cases) {
