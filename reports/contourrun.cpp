@@ -287,6 +287,7 @@ struct MapRun {
     View3D view;
     MapLayout layout;
     int parCount = 0;
+    bool baseMapRefused = false; // reported once a run, not tried again
 };
 
 MapRun ReadMapRows() {
@@ -342,7 +343,7 @@ QString FullNameOf(int param) {
 // The map of parameter k: gridded from its data file, contoured, with the base map and, turned,
 // the wireframe beneath; then its caption. A parameter that cannot be gridded is reported and left
 // out, so that no stale grid is drawn in its place.
-void DrawMap(contour::Application& app, ShapeCollection& shapes, const MapRun& r, int k) {
+void DrawMap(contour::Application& app, ShapeCollection& shapes, MapRun& r, int k) {
     if (k > MapPlaces) raiseError(qmerr::Subscript, QStringLiteral("a page has places for four maps"));
     const ModGW& m = modgw();
     const QString dataFile = ContourFilePath(k, QStringLiteral("TXT"));
@@ -377,10 +378,16 @@ void DrawMap(contour::Application& app, ShapeCollection& shapes, const MapRun& r
 
     const QString& baseName = m.DateSum.DateMapInfo[1];
     const QString basePath = m.DataFolder + baseName;
-    if (!baseName.isEmpty() && FileExists(basePath)) {
-        if (Shape* base = added([&]() -> Shape& { return shapes.AddBaseMap(qfile::Resolve(basePath)); })) {
-            Place(*base, r.layout, k);
-            if (r.view.on) TurnAndFit(*base, r.view, w, h);
+    if (!baseName.isEmpty() && !r.baseMapRefused && FileExists(basePath)) {
+        try {
+            Shape& base = shapes.AddBaseMap(qfile::Resolve(basePath));
+            Place(base, r.layout, k);
+            if (r.view.on) TurnAndFit(base, r.view, w, h);
+        } catch (const QmError& e) { // a damaged or oversized file: the maps are drawn without it
+            if (e.number() != qmerr::EngineCallFailed) throw;
+            r.baseMapRefused = true;
+            ui().MsgBox(QStringLiteral("Could not draw the base map ") + baseName + QStringLiteral(": ") +
+                        e.detail() + QStringLiteral("."));
         }
     }
 
@@ -438,7 +445,7 @@ void BuildDocument(contour::DocWindow*& window, contour::Document*& document) {
     DrawColumn(shapes);
     DrawLogo(doc, shapes);
 
-    const MapRun r = ReadMapRows();
+    MapRun r = ReadMapRows();
     for (int k = 1; k <= r.parCount; ++k)
         DrawMap(app, shapes, r, k);
 }

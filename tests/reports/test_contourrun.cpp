@@ -297,7 +297,7 @@ TEST_F(ContourRun, ThreeDimensionalView) {
 }
 
 // A base map in the data folder lies on the contour map, placed and turned alike; a missing one is
-// passed over without a word.
+// passed over without a word, one that cannot be read is reported.
 TEST_F(ContourRun, BaseMapOnTheContourMap) {
     writeRaw(dir + "roads.dxf", "0\r\nEOF\r\n");
     map({"roads.dxf"});
@@ -318,6 +318,14 @@ TEST_F(ContourRun, BaseMapOnTheContourMap) {
         RunContourMaps();
         EXPECT_TRUE(matching("AddBaseMap").isEmpty()) << missing;
     }
+    // One the engine cannot read is reported once a run; every map is drawn without it.
+    fresh();
+    params({3, 1});
+    map({"roads.dxf"});
+    rec->failing << "AddBaseMap";
+    ui.answer(vb::OK, "Could not draw the base map roads.dxf: AddBaseMap set to fail.");
+    RunContourMaps();
+    EXPECT_EQ(matching("AddBaseMap").size() * 10 + matching("AddContourMap").size(), 12);
 }
 
 // Empty notes keep their line's place, empty client lines theirs; blank titles and no main title
