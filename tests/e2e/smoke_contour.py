@@ -2,7 +2,8 @@
 # date contour form, Preview. The data file is written beside the definition, named after it; the
 # map is gridded beside it; the plot window opens with the page and no message comes. The plot
 # window prints its map to a one-page PDF named in Print Setup (no printer here) and the Save dialog,
-# says so and closes. Batch Print of two episodes gives a page of maps each; the form and program leave.
+# says so and closes. Batch Print of two episodes gives a page of maps each. A damaged DXF named as the
+# base map is reported at once and the map drawn without it; the form and program leave.
 import os
 import sys
 import time
@@ -103,6 +104,30 @@ if len(pages) != 2 or any(e.replace(",", " - ") not in p or "Groundwater Elevati
                           for e, p in zip((first, second), pages)):
     e2e.fail(f"{maps} is not the two episodes' maps: {pages}")
 e2e.find(dialog, role="push button", name="Cancel").click()
+
+# ---- a damaged DXF for the base map: said within seconds, and the map drawn without it
+with open(os.path.join(folder, "site.dxf"), "wb") as f:
+    f.write(b"  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$ACADVER\r\n  1\r\nAC1015\r\n  9\r\n$HANDSEED\r\0\0\0\0\n"
+            b"  5\r\n2A\r\n  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n1")
+e2e.click_cell(SS3, 5, 1)
+type_text(first)
+e2e.click_cell(e2e.find(form, role="table", name="SS4"), 1, 1)
+type_text("site.dxf")
+keys("Return")
+e2e.find(form, role="menu item", name="Preview").click()
+save = e2e.box_saying(app, "Would you like to save the current file before drawing to the screen?")
+e2e.find(save, role="push button", name="Yes").click()
+started = time.time()
+e2e.answer_box(app, e2e.box_saying(app, "Could not draw the base map site.dxf: a damaged drawing file: "
+                                   f"{os.path.join(folder, 'site.dxf')}: no group code on line 11.", timeout=30))
+if time.time() - started > 10:
+    e2e.fail(f"the damaged base map took {time.time() - started:.0f} s to be reported")
+e2e.wait_for("no plot window", lambda: [w for w in app.children if w.name.startswith("Plot ") and w.showing], 10)
+plot = next(w for w in app.children if w.name.startswith("Plot ") and w.showing)
+e2e.screenshot("contour_damaged_base")
+e2e.find(plot, role="menu item", name="File").click()
+e2e.find(app, role="menu item", name="Close").click()
+e2e.window_closed(app, plot.name)
 e2e.find(form, role="menu item", name="File").click()
 e2e.find(app, role="menu item", name="Return to Main Menu").click()
 e2e.window_closed(app, FORM)
