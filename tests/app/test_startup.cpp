@@ -147,14 +147,10 @@ TEST_F(Startup, UnwritableDataFolderFallsBackToTheProgramFolder) {
                                    QByteArray("/x\0", 3) + pf.path().toUtf8()}) {
         writeRaw(pf.file("DEVICE.CFG"), line + "\r\n0,0\r\n");
         for (int start = 0; start < 2; ++start) {
-            modgw().reset();
-            InitializeSystem();
-            EXPECT_EQ(modgw().DataFolder, pf.path());
-            EXPECT_EQ(device()[0], pf.path());
+            modgw().reset(), InitializeSystem();
+            EXPECT_EQ(modgw().DataFolder + device()[0], pf.path() + pf.path());
         }
-        struct stat st {};
-        EXPECT_NE(::lstat(QFile::encodeName(pf.file("x")).constData(), &st), 0);
-        EXPECT_NE(::lstat("/x", &st), 0);
+        EXPECT_FALSE(QFileInfo::exists(pf.file("x")) || QFileInfo::exists("/x"));
     }
 }
 

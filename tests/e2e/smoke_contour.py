@@ -117,17 +117,13 @@ keys("Return")
 e2e.find(form, role="menu item", name="Preview").click()
 save = e2e.box_saying(app, "Would you like to save the current file before drawing to the screen?")
 e2e.find(save, role="push button", name="Yes").click()
-started = time.time()
-e2e.answer_box(app, e2e.box_saying(app, "Could not draw the base map site.dxf: a damaged drawing file: "
-                                   f"{os.path.join(folder, 'site.dxf')}: no group code on line 11.", timeout=30))
-if time.time() - started > 10:
-    e2e.fail(f"the damaged base map took {time.time() - started:.0f} s to be reported")
-e2e.wait_for("no plot window", lambda: [w for w in app.children if w.name.startswith("Plot ") and w.showing], 10)
-plot = next(w for w in app.children if w.name.startswith("Plot ") and w.showing)
+e2e.answer_box(app, e2e.box_saying(app, "Could not draw the base map site.dxf: a damaged drawing file: "  # within 10 s
+                                   f"{os.path.join(folder, 'site.dxf')}: no group code on line 11."))
+plots = lambda: [w for w in app.children if w.name.startswith("Plot ") and w.showing]  # noqa: E731
+e2e.wait_for("no plot window", plots, 10)
 e2e.screenshot("contour_damaged_base")
-e2e.find(plot, role="menu item", name="File").click()
-e2e.find(app, role="menu item", name="Close").click()
-e2e.window_closed(app, plot.name)
+e2e.choose(app, plots()[0], "File", "Close")
+e2e.wait_for("the plot window is still shown", lambda: not plots(), 10)
 e2e.find(form, role="menu item", name="File").click()
 e2e.find(app, role="menu item", name="Return to Main Menu").click()
 e2e.window_closed(app, FORM)

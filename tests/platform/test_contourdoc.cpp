@@ -9,7 +9,6 @@
 #include "platform/drawing/drawmodel.h"
 #include "platform/drawing/drawrender.h"
 #include "platform/qmerror.h"
-#include "platform/textfile.h"
 #include "platform/windowhooks.h"
 #include "support/contourrecorder.h"
 #include "support/errorof.h"
@@ -504,18 +503,14 @@ TEST_F(ContourDocTest, BaseMapsFitTheirExtentToTheBox) {
         << d[1].toStdString();
     EXPECT_TRUE(d[1].contains(";1800,2220;")) << d[1].toStdString();
     EXPECT_TRUE(d[1].endsWith(";1320,2700 line=0,1,0")) << d[1].toStdString();
-    // Known as DXF by its content, read by the program's own reader in the file's coordinates: a
-    // closed polyline with a half circle below, a circle, a three-cornered solid as rings; a polyline
-    // seen from below (x the other way) as a line; the text and the layer that is off left out.
+    // A DXF known by its content, read by our own reader in its own coordinates: a closed polyline, a
+    // circle, a solid as rings, a polyline seen from below (x the other way) as a line; no text, no layer off.
     const QString kinds = dir.filePath("kinds.map");
-    writeRaw(kinds, "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOFF\n70\n0\n62\n-7\n0\nENDTAB\n"
-                    "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-                    "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
-                    "0\nCIRCLE\n8\n0\n10\n10\n20\n10\n40\n1\n"
-                    "0\nSOLID\n8\n0\n10\n4\n20\n4\n11\n5\n21\n4\n12\n4\n22\n5\n13\n4\n23\n5\n"
-                    "0\nLWPOLYLINE\n8\n0\n90\n2\n10\n1\n20\n0\n10\n3\n20\n0\n230\n-1\n"
-                    "0\nTEXT\n8\n0\n10\n50\n20\n50\n40\n1\n1\nfar\n"
-                    "0\nLINE\n8\nOFF\n10\n-100\n20\n-100\n11\n0\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    writeRaw(kinds, "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nOFF\n70\n0\n62\n-7\n0\nENDTAB\n0\nENDSEC\n"
+                    "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n"
+                    "0\nCIRCLE\n8\n0\n10\n10\n20\n10\n40\n1\n0\nSOLID\n8\n0\n10\n4\n20\n4\n11\n5\n21\n4\n12\n4\n22\n5\n"
+                    "13\n4\n23\n5\n0\nLWPOLYLINE\n8\n0\n90\n2\n10\n1\n20\n0\n10\n3\n20\n0\n230\n-1\n0\nTEXT\n8\n0\n10\n"
+                    "50\n20\n50\n40\n1\n1\nfar\n0\nLINE\n8\nOFF\n10\n-100\n20\n-100\n11\n0\n21\n0\n0\nENDSEC\n0\nEOF\n");
     const BaseMapData k = readBaseMap(kinds);
     ASSERT_EQ(k.rings.size(), 3u);
     EXPECT_EQ(k.rings[2], Ring({{4, 4}, {5, 4}, {4, 5}, {4, 4}}));
@@ -540,22 +535,19 @@ TEST_F(ContourDocTest, BaseMapsFitTheirExtentToTheBox) {
     EXPECT_NEAR(air.Height(), 4, 1e-9);
     EXPECT_EQ(dump(doc).last(), "bitmap frame=600,1500,1800,3900 picture=20x40");
 
-    // Wider than a map can show, read by Qt or by GDAL: reduced, the extent still the whole raster's.
-    QImage wide(4000, 100, QImage::Format_RGB32);
-    wide.fill(Qt::blue);
-    ASSERT_TRUE(wide.save(dir.filePath("wide.png")));
-    const BaseMapData reduced = readBaseMap(dir.filePath("wide.png"));
-    EXPECT_EQ(reduced.picture.size(), QSize(3000, 75));
-    EXPECT_EQ(reduced.extent, QRectF(0, 0, 4000, 100));
+    // Wider than a map can show, a picture or a raster: reduced, the extent still the whole raster's.
+    ASSERT_TRUE(QImage(4000, 100, QImage::Format_RGB32).save(dir.filePath("wide.png")));
     ensureGdal();
     GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), dir.filePath("wide.tif").toUtf8(), 8000, 40, 1,
-                                 GDT_Byte, nullptr);
+                                 GDT_Byte, {});
     double gt[6] = {1000, 2, 0, 500, 0, -2};
-    GDALSetGeoTransform(ds, gt);
-    GDALClose(ds);
-    const BaseMapData tif = readBaseMap(dir.filePath("wide.tif"));
-    EXPECT_EQ(tif.picture.size(), QSize(3000, 15));
-    EXPECT_EQ(tif.extent, QRectF(1000, 420, 16000, 80));
+    GDALSetGeoTransform(ds, gt), GDALClose(ds);
+    for (const auto& [file, size, extent] : {std::tuple("wide.png", QSize(3000, 75), QRectF(0, 0, 4000, 100)),
+                                             std::tuple("wide.tif", QSize(3000, 15), QRectF(1000, 420, 16000, 80))}) {
+        const BaseMapData b = readBaseMap(dir.filePath(file));
+        EXPECT_EQ(b.picture.size(), size) << file;
+        EXPECT_EQ(b.extent, extent) << file;
+    }
 }
 
 TEST_F(ContourDocTest, CallsThatCannotBeDoneRaise432AndChangeNothing) {
@@ -571,23 +563,18 @@ TEST_F(ContourDocTest, CallsThatCannotBeDoneRaise432AndChangeNothing) {
     draw::DrawModel page;
     page.add(draw::Line, 100, 200, 1300, 900);
     draw::writeDxf(page, cut);
-    const QByteArray whole = qtext::ReadBytes(cut);
-    writeRaw(cut, QByteArray(whole)
-                      .replace("$HANDSEED\r\n", QByteArray("$HANDSEED\r\0\0\0\0\n", 15))
-                      .left(whole.size() / 2));
-    // 16 x 16 values in one tile of 32768 x 32768 (8 GB to GDAL), and a header alone claiming
-    // 50000 x 50000 Float64 values.
+    const QByteArray whole = readRaw(cut), nuls("$HANDSEED\r\0\0\0\0\n", 15);
+    writeRaw(cut, whole.left(whole.size() / 2).replace("$HANDSEED\r\n", nuls));
+    // 16 x 16 values in one tile of 32768 x 32768 (8 GB to GDAL); a header alone claiming 50000 x 50000 doubles.
     ensureGdal();
     const char* tiled[] = {"TILED=YES", "SPARSE_OK=TRUE", "BLOCKXSIZE=32768", "BLOCKYSIZE=32768", nullptr};
     GDALClose(GDALCreate(GDALGetDriverByName("GTiff"), dir.filePath("tile.tif").toUtf8(), 16, 16, 1,
                          GDT_Float64, const_cast<char**>(tiled)));
-    writeRaw(
-        dir.filePath("claims.tif"),
-        QByteArray::fromHex("49492a00 10000000 0000000000000000 0b00 000104000100 000050c30000 010104000100 "
-                            "000050c30000 020103000100 000040000000 030103000100 000001000000 060103000100 "
-                            "000001000000 110104000100 000008000000 150103000100 000001000000 160104000100 "
-                            "000050c30000 170104000100 000008000000 1c0103000100 000001000000 530103000100 "
-                            "000003000000 00000000"));
+    writeRaw(dir.filePath("claims.tif"),
+             QByteArray::fromHex("49492a00100000000000000000000000 0b00 000104000100000050c30000 010104000100000050c30000 "
+                                 "020103000100000040000000 030103000100000001000000 060103000100000001000000 "
+                                 "110104000100000008000000 150103000100000001000000 160104000100000050c30000 "
+                                 "170104000100000008000000 1c0103000100000001000000 530103000100000003000000 00000000"));
     const QStringList before = dump(doc);
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"rectangle font", [&] { rect.Font(); }},

@@ -425,15 +425,13 @@ TEST_F(DxfFile, ForeignEntitiesThatDoNotShowStayOutAndMirroredOnesTurn) {
 // Arc angles a damaged file made huge, or no numbers, on an arc and on a hatch's arc edge: the
 // drawing is read, or refused, at once, each arc a few dozen points.
 TEST_F(DxfFile, ArcsOfAnyAngleEndInAFewPoints) {
-    for (const char* angles : {"50 1e300\n51 90\n", "50 0\n51 -1e300\n", "50 0\n51 1e300\n", "50 nan\n51 9\n"}) {
-        SCOPED_TRACE(angles);
-        write("arc.dxf", dxf((QByteArray("0 SECTION\n2 ENTITIES\n0 ARC\n10 0\n20 0\n40 1\n") + angles +
-                              "0 HATCH\n70 1\n91 1\n92 1\n93 1\n72 2\n10 0\n20 0\n40 1\n" + angles +
-                              "73 1\n0 ENDSEC\n0 EOF\n").constData()));
+    for (const char* a : {"50 1e300\n51 90\n", "50 0\n51 -1e300\n", "50 0\n51 1e300\n", "50 nan\n51 9\n"}) {
+        write("arc.dxf", dxf(("0 SECTION\n2 ENTITIES\n0 ARC\n10 0\n20 0\n40 1\n" + QByteArray(a) + "0 HATCH\n70 1\n"
+                              "91 1\n92 1\n93 1\n72 2\n10 0\n20 0\n40 1\n" + a + "73 1\n0 ENDSEC\n0 EOF\n").constData()));
         DrawModel back;
         const int error = errorOf([&] { readDxf(file("arc.dxf"), back); });
-        EXPECT_TRUE(error == 0 || error == 321) << error;
-        for (int i = 0; i < back.count(); ++i) EXPECT_LE(back.at(i).vertices.size(), 150);
+        EXPECT_TRUE(error == 0 || error == 321) << a << error;
+        for (int i = 0; i < back.count(); ++i) EXPECT_LE(back.at(i).vertices.size(), 150) << a;
     }
 }
 

@@ -271,7 +271,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         {pf.path(), {pending, "commit o"}, 1, "old", false}, {pf.path(), {pending, "commit o"}, 2, "old", false},
         {pf.path(), {pending, "commit o"}, 3, "dir", false}, {pf.path(), {pending, "commit o"}, 4, "old", false},
         {pf.path(), {pending, "commit o"}, 6, "old", false},
-        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true}, {data, {pending, db}, 0, "new", true},
+        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true},
+        {data, {pending, db}, 0, "new", true}, // an earlier version's note
         {pf.path(), {pending}, 0, "old", true}, {pf.path(), {pending, "commit o", "back"}, 5, "old", true},
         {pf.path(), {}, 0, "old", true}};
     for (const auto& [folder, lines, make, want, ours] : cases) {
@@ -301,17 +302,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     }
     const QStringList names{pf.file("page-1.bmp"), pf.file("page-2.bmp"), pf.file("page.dxf")};
     for (const QString& n : names) writeRaw(n, "old");
-    const QStringList clean{"page-1.bmp", "page-2.bmp", "page.dxf"};
     ScriptedUi ui;
     ui.allowAny();
-    // The message for the old files left kept: each names its target and the file that holds it.
-    auto keptMessage = [&] {
-        QStringList lines;
-        for (const QString& n : names)
-            for (const QString& k : QDir(pf.path()).entryList({QFileInfo(n).fileName() + ".qmold-*"}))
-                lines << "The old version of " + n + " could not be put back. It is kept as " + pf.file(k) + ".";
-        return lines.isEmpty() ? QStringList() : QStringList{lines.join(u'\n')};
-    };
     // Renames and links fail from the from-th on, as on a share that goes bad part-way.
     int calls = 0, from = 0;
     for (int failing = 1;; ++failing) {
@@ -328,12 +320,16 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
             break;
         }
         EXPECT_EQ(QString::number(error) + why, "75" + names.last()); // the file saved
-        const QStringList message = keptMessage();
-        EXPECT_EQ(ui.texts, message);
+        // Each old version is in its file, or in the kept file that the one message names.
+        QStringList kept;
         for (const QString& n : names) {
             const QStringList k = QDir(pf.path()).entryList({QFileInfo(n).fileName() + ".qmold-*"});
             EXPECT_EQ(readRaw(n) + (k.isEmpty() ? "" : readRaw(pf.file(k[0]))), k.isEmpty() ? "old" : "newold");
+            for (const QString& f : k)
+                kept << "The old version of " + n + " could not be put back. It is kept as " + pf.file(f) + ".";
         }
+        const QStringList message = kept.isEmpty() ? QStringList() : QStringList{kept.join(u'\n')};
+        EXPECT_EQ(ui.texts, message);
         const QStringList left = filesIn(pf.path());
         EXPECT_EQ(left.filter(".qmpending-"), QStringList());
         EXPECT_EQ(left.filter(QRegularExpression("^qmcommit-\\d+-\\d+$")).size(), message.isEmpty() ? 0 : 1);
@@ -345,7 +341,7 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         qtext::renameFaultHook() = nullptr;
         qtext::RemoveLeftovers(pf.path());
         for (const QString& n : names) EXPECT_EQ(readRaw(n), "old");
-        EXPECT_EQ(filesIn(pf.path()), clean);
+        EXPECT_EQ(filesIn(pf.path()), QStringList({"page-1.bmp", "page-2.bmp", "page.dxf"}));
     }
     qtext::renameFaultHook() = nullptr;
 }

@@ -319,10 +319,7 @@ TEST_F(ContourRun, BaseMapOnTheContourMap) {
         EXPECT_TRUE(matching("AddBaseMap").isEmpty()) << missing;
     }
     // One the engine cannot read is reported once a run; every map is drawn without it.
-    fresh();
-    params({3, 1});
-    map({"roads.dxf"});
-    rec->failing << "AddBaseMap";
+    fresh(), params({3, 1}), map({"roads.dxf"}), rec->failing << "AddBaseMap";
     ui.answer(vb::OK, "Could not draw the base map roads.dxf: AddBaseMap set to fail.");
     RunContourMaps();
     EXPECT_EQ(matching("AddBaseMap").size() * 10 + matching("AddContourMap").size(), 12);
