@@ -463,6 +463,9 @@ void completeKilledSet(const QString& note, const QString& folder, bool anyFolde
         ::close(fd);
         return setAside(note);
     }
+    // A set on a medium that is not there now (a share not mounted) waits for a start that finds it.
+    for (const SetNote::File& f : set->files)
+        if (kindAt(qfile::FolderOf(f.pending)) != S_IFDIR) return void(::close(fd));
     set->path = note;
     set->fd = fd;
     set->settle();

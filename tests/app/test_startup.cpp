@@ -139,9 +139,8 @@ TEST_F(Startup, MarginWithoutCommaGivesZeroAndStaysAsRead) {
     EXPECT_EQ(device()[1], "1.5");
 }
 
-// A folder that is not there, or a damaged line whose NUL would cut the name short (a probe file
-// beside the folder's parent, or at the root): the program folder, the same at every start, and no
-// file under the cut name.
+// A folder not there, or a damaged line whose NUL would cut the name short: the program folder at
+// every start, and no probe file under the cut name (beside the folder's parent, or at the root).
 TEST_F(Startup, UnwritableDataFolderFallsBackToTheProgramFolder) {
     for (const QByteArray& line : {QByteArray("/no/such/folder/"), pf.file("x").toUtf8() + '\0' + "y/",
                                    QByteArray("/x\0", 3) + pf.path().toUtf8()}) {

@@ -422,8 +422,7 @@ TEST_F(DxfFile, ForeignEntitiesThatDoNotShowStayOutAndMirroredOnesTurn) {
     EXPECT_EQ(back.at(0).frameRect(), QRectF(1500, 2100, 600, 600)) << "centre at x = -2 inches";
 }
 
-// Arc angles a damaged file made huge, or no numbers, on an arc and on a hatch's arc edge: the
-// drawing is read, or refused, at once, each arc a few dozen points.
+// Angles a damaged file made huge, or no numbers, on an arc and a hatch's arc edge: read or refused at once.
 TEST_F(DxfFile, ArcsOfAnyAngleEndInAFewPoints) {
     for (const char* a : {"50 1e300\n51 90\n", "50 0\n51 -1e300\n", "50 0\n51 1e300\n", "50 nan\n51 9\n"}) {
         write("arc.dxf", dxf(("0 SECTION\n2 ENTITIES\n0 ARC\n10 0\n20 0\n40 1\n" + QByteArray(a) + "0 HATCH\n70 1\n"

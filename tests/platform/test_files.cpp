@@ -247,11 +247,11 @@ TEST(TextFile, StreamedLinesAreTheLinesReadWholeAcrossBlockEnds) {
     EXPECT_THROW(qtext::LineStream(pf.file("none.txt")), QmError);
 }
 
-// Notes a save of ours never writes, as found in shared and copied project folders, are set aside
-// with one message and nothing they name moves; a link or FIFO is never opened or removed. Notes of
-// ours are settled: forward once the commit line is there, back when it says so, else dropped. Then a
-// set whose renames and links fail from some point on keeps every old file, in its place or kept and
-// named, and the next start puts the old set back whole.
+// Notes a save of ours never writes, as found in shared and copied folders, are set aside with one
+// message and nothing they name moves; a link or FIFO is never opened or removed. Notes of ours are
+// settled: forward once the commit line is there, back when it says so, else dropped. A set whose
+// renames and links fail from some point on keeps every old file, in place or kept and named, and the
+// next start puts the old set back whole.
 TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOne) {
     TempProgramFolder pf;
     const QString data = pf.file("site/"), out = pf.file("outside/"), db = data + "site.mdb";
@@ -344,4 +344,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         EXPECT_EQ(filesIn(pf.path()), QStringList({"page-1.bmp", "page-2.bmp", "page.dxf"}));
     }
     qtext::renameFaultHook() = nullptr;
+    // A set whose folder is not there now (a share not mounted) waits for a start that finds it.
+    writeRaw(pf.file("qmcommit-7-5"), QFile::encodeName(pf.file("gone/x.qmpending-7-4") + "\ncommit n\n"));
+    qtext::RemoveLeftovers(data);
+    EXPECT_TRUE(QFile::exists(pf.file("qmcommit-7-5")));
 }

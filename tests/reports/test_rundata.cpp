@@ -364,10 +364,9 @@ TEST_F(RunData, FailuresChangeNoFile) {
     EXPECT_EQ(ui.texts.size(), 5);
 }
 
-// Killed after any step of a save of two files (run file and data file, drawing and bitmap in a folder
-// that is neither the program's nor the data folder), each file stays under its name, and the next
-// start alone, no Open of that folder, finds the old pair or the new one, never one with the other,
-// and nothing of the save's own left in either folder.
+// Killed after any step of a save of two files (run file and data file, drawing and bitmap), the
+// next start alone (the drawing in a folder neither the program's nor the data folder) finds the old
+// pair or the new one, never one with the other, each file under its name, nothing of the save left.
 TEST_F(RunData, AKilledSaveLeavesTheOldPairOrTheNew) {
     const QString folder = dir + "/reports.v2/";
     draw::DrawModel page;
