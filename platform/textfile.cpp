@@ -132,6 +132,18 @@ QByteArray linesText(const QStringList& lines) {
 int writeErrorNumber(int err) {
     return err == ENOSPC || err == EDQUOT || err == EFBIG ? qmerr::DiskFull : qmerr::PathFileAccess;
 }
+
+// Writes every byte, however the system splits the write: 0, or the error number of the failure.
+int writeAll(int fd, const char* p, size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return writeErrorNumber(n < 0 ? errno : ENOSPC);
+        p += n;
+        left -= size_t(n);
+    }
+    return 0;
+}
 } // namespace
 
 // ---- pending files
@@ -251,8 +263,7 @@ void removeUnlocked(const QString& path) {
 
 // One line added to a note, on disk before the step it announces is taken.
 bool appendLine(int fd, const QByteArray& line) {
-    return ::write(fd, line.constData(), size_t(line.size())) == line.size() &&
-           (::fdatasync(fd) == 0 || errno == EINVAL);
+    return writeAll(fd, line.constData(), size_t(line.size())) == 0 && (::fdatasync(fd) == 0 || errno == EINVAL);
 }
 
 // A new file base + tag, locked; each name is announced first. A cleaner that took it before the lock
@@ -291,11 +302,7 @@ int keepOld(const QString& target, const QString& kept) {
             if (errno != EINTR) error = qmerr::PathFileAccess;
             continue;
         }
-        for (ssize_t done = 0; !error && done < got;) {
-            const ssize_t n = ::write(out, buffer.data() + done, size_t(got - done));
-            if (n > 0) done += n;
-            else if (n == 0 || errno != EINTR) error = writeErrorNumber(n < 0 ? errno : ENOSPC);
-        }
+        error = writeAll(out, buffer.data(), size_t(got));
     }
     if (!error) ::fchmod(out, st.st_mode & 07777);
     if (!error && ::fsync(out) != 0 && errno != EINVAL) error = writeErrorNumber(errno);
@@ -546,18 +553,7 @@ PendingFile::PendingFile(const QString& path, const std::function<void(const Byt
     int failure = 0;
     off_t written = 0;
     const ByteSink put = [&](QByteArrayView bytes) {
-        const char* p = bytes.data();
-        qsizetype left = bytes.size();
-        while (left > 0 && !failure) {
-            const ssize_t n = ::write(fd_, p, size_t(left));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                failure = writeErrorNumber(n < 0 ? errno : ENOSPC);
-            } else {
-                p += n;
-                left -= n;
-            }
-        }
+        if (!failure) failure = writeAll(fd_, bytes.data(), size_t(bytes.size()));
         // The disk starts on each piece while the next is made, so that the check below waits less.
         if (!failure && !bytes.isEmpty()) ::sync_file_range(fd_, written, bytes.size(), SYNC_FILE_RANGE_WRITE);
         written += bytes.size();
