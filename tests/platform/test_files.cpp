@@ -258,7 +258,9 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     const QString pending = db + ".qmpending-7-1", kept = db + ".qmold-7-1", doc = out + "doc";
     const QString theirs = out + "site.mdb.qmpending-7-1";
     // make: 1 the pending file is a link, 2 a FIFO, 3 the target a folder, 4 the kept file a link,
-    // 5 the new file placed and the old one kept, 6 the note's last line cut short.
+    // 5 the new file placed and the old one kept, 6 the note's last line cut short, 7 no pending file,
+    // 8 the old file kept as a second link. A note of the last version, which tells no file, settles
+    // only what it proves: its kept file holds the target's old file, a target it made is not there.
     const struct { QString folder; QStringList lines; int make; QByteArray want; bool ours; } cases[] = {
         {data, {doc}, 0, "old", false}, {pf.path(), {out + "photos.qmpending-7-1", "commit n"}, 0, "old", false},
         {data, {"site.mdb.qmpending-7-1", "commit o"}, 0, "old", false}, {data, {pending, data + "doc"}, 0, "old", false},
@@ -271,7 +273,9 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         {pf.path(), {pending, "commit o"}, 1, "old", false}, {pf.path(), {pending, "commit o"}, 2, "old", false},
         {pf.path(), {pending, "commit o"}, 3, "dir", false}, {pf.path(), {pending, "commit o"}, 4, "old", false},
         {pf.path(), {pending, "commit o"}, 6, "old", false},
-        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true},
+        {pf.path(), {pending, "commit o"}, 8, "new", true}, {data, {pending, "commit o"}, 8, "new", true},
+        {pf.path(), {pending, "commit o"}, 0, "old", false}, {data, {pending, "commit n", "back"}, 7, "old", false},
+        {pf.path(), {pending, "commit n", "back"}, 0, "old", false}, {pf.path(), {pending, "commit n"}, 7, "old", false},
         {data, {pending, db}, 0, "new", true}, // an earlier version's note
         {pf.path(), {pending}, 0, "old", true}, {pf.path(), {pending, "commit o", "back"}, 5, "old", true},
         {pf.path(), {}, 0, "old", true}};
@@ -283,6 +287,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         if (make == 3) QFile::remove(db), QDir().mkdir(db);
         if (make == 4) QFile::link(doc, kept);
         if (make == 5) QFile::rename(pending, db), writeRaw(kept, "old");
+        if (make == 7) QFile::remove(pending);
+        if (make == 8) ::link(QFile::encodeName(db), QFile::encodeName(kept));
         const QString note = QFileInfo(folder).canonicalFilePath() + "/qmcommit-7-2";
         QFile::remove(note + ".bad");
         const QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n');
@@ -348,4 +354,46 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     writeRaw(pf.file("qmcommit-7-5"), QFile::encodeName(pf.file("gone/x.qmpending-7-4") + "\ncommit n\n"));
     qtext::RemoveLeftovers(data);
     EXPECT_TRUE(QFile::exists(pf.file("qmcommit-7-5")));
+    QFile::remove(pf.file("qmcommit-7-5"));
+
+    // Killed after each step of a set save, its files changed before the next start: a file of the
+    // user's under a target (change 0, 1), the folder replaced by a link (2) or left empty, as the mount
+    // point of a share not there (3). Nothing not the save's own is touched, a kept old file left is
+    // named, and a set not there waits; once back, it settles whole.
+    const QString site = pf.file("far/site/"), away = pf.file("far/away"), a = site + "a.dxf", b = site + "b.bmp";
+    const auto listing = [&](const QString& folder) {
+        QStringList l;
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+            l << f.fileName() + '=' + readRaw(f.filePath());
+        return l;
+    };
+    for (int change = 0; change < 4; ++change) {
+        QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old");
+        const int steps = KillAtEachStep([&] {
+            qtext::PendingSet set;
+            set.add(b, QByteArray("new")), set.add(a, QByteArray("new")), set.commit();
+        }, [&](int k) {
+            SCOPED_TRACE(QString("change %1 step %2").arg(change).arg(k).toStdString());
+            const QStringList notes = QDir(pf.path()).entryList({"qmcommit-*"}), before = listing(site);
+            ui.texts.clear();
+            if (change < 2) QFile::remove(change ? a : b), writeRaw(change ? a : b, "user");
+            if (change >= 2) QDir().rename(site, away), change == 2 ? QFile::link(away, site.chopped(1)) : QDir().mkdir(site);
+            qtext::RemoveLeftovers(pf.path());
+            if (change < 2) {
+                EXPECT_EQ(readRaw(change ? a : b), "user");
+                for (const QString& k : QDir(site).entryList({"*.qmold-*"})) EXPECT_TRUE(ui.texts.join(' ').contains(site + k));
+            } else {
+                EXPECT_EQ(QDir(pf.path()).entryList({"qmcommit-*"}), k > 1 ? notes : QStringList()); // step 1: the note names no file yet
+                EXPECT_EQ(listing(away), before);
+                QFile::remove(site.chopped(1)), QDir().rmdir(site), QDir().rename(away, site);
+                qtext::RemoveLeftovers(pf.path());
+                EXPECT_EQ(readRaw(a) + readRaw(b), k < 7 ? "old" : "newnew");
+                EXPECT_EQ(QDir(site).entryList(QDir::Files), QStringList({"a.dxf", "b.bmp"}).mid(0, k < 7 ? 1 : 2));
+            }
+            EXPECT_EQ(QDir(pf.path()).entryList({"qmcommit-*"}).size(), 0 + (change < 2 && !ui.texts.isEmpty()));
+            for (const QString& n : QDir(pf.path()).entryList({"qmcommit-*"})) QFile::remove(pf.file(n));
+            QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old");
+        });
+        EXPECT_EQ(steps, 10);
+    }
 }
