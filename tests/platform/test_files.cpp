@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(TextFile, ReadsAllThreeLineEndsAndWritesCrLf) {
     TempProgramFolder pf;
@@ -396,4 +398,46 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         });
         EXPECT_EQ(steps, 10);
     }
+
+    // Saved through a linked folder whose file is a relative link, a chain of links, a plain link: the
+    // file the system reads is the new one, the links stay, nothing else is written.
+    const QString top = pf.file("top/");
+    QDir().mkpath(top + "deep/far"), QDir().mkpath(top + "deep/real"), QDir().mkpath(top + "real");
+    writeRaw(top + "deep/real/a.dxf", "old"), writeRaw(top + "real/a.dxf", "theirs");
+    QFile::link(top + "deep/far", top + "farlink"), ::symlink("../real/a.dxf", QFile::encodeName(top + "deep/far/a.dxf"));
+    ::symlink("mid.dxf", QFile::encodeName(top + "c.dxf")), ::symlink("deep/real/c.dxf", QFile::encodeName(top + "mid.dxf"));
+    QFile::link(top + "deep/real/p.dxf", top + "p.dxf");
+    for (const auto& [saved, real, links] : {std::tuple("farlink/a.dxf", "deep/real/a.dxf", "farlink deep/far/a.dxf"),
+                                             std::tuple("c.dxf", "deep/real/c.dxf", "c.dxf mid.dxf"),
+                                             std::tuple("p.dxf", "deep/real/p.dxf", "p.dxf")}) {
+        qtext::PendingSet set;
+        set.add(top + "page-1.bmp", QByteArray("new")), set.add(top + saved, QByteArray(saved)), set.commit();
+        EXPECT_EQ(readRaw(top + real), saved);
+        for (const QString& l : QString(links).split(' ')) EXPECT_TRUE(QFileInfo(top + l).isSymLink()) << l.toStdString();
+    }
+    EXPECT_EQ(readRaw(top + "real/a.dxf"), "theirs");
+
+    // Two instances saving one set, the first held once its first file is in place: the second is
+    // refused after a moment, and the set is the first's, whole.
+    int held[2], go[2];
+    ASSERT_EQ(::pipe(held) | ::pipe(go), 0);
+    const auto save = [&](const char* bytes) {
+        qtext::PendingSet set;
+        for (const QString& n : names) set.add(n, QByteArray(bytes));
+        set.commit();
+    };
+    const pid_t first = ::fork();
+    if (first == 0) {
+        int done = 0;
+        char c = 0;
+        qtext::saveStepHook() = [&] { ++done == 12 && ::write(held[1], "h", 1) + ::read(go[0], &c, 1); };
+        ::_exit(errorOf([&] { save("first"); }));
+    }
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    EXPECT_EQ(errorOf([&] { save("second"); }), 75);
+    int status = -1;
+    EXPECT_EQ(::write(go[1], "g", 1) + ::waitpid(first, &status, 0), 1 + first);
+    EXPECT_EQ(status, 0);
+    for (const QString& n : names) EXPECT_EQ(readRaw(n), "first");
 }
