@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <utility>
 #include <fcntl.h>
@@ -395,9 +396,9 @@ struct Claims {
                 ::usleep(10000);
             }
             // A file removed by the last set before this one took its first claim: the one now there.
-            struct stat open {}, named {};
-            if (::fstat(fd, &open) == 0 && ::lstat(nativeName(path).constData(), &named) == 0 &&
-                open.st_dev == named.st_dev && open.st_ino == named.st_ino)
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) == 0 && ::lstat(nativeName(path).constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
                 return true;
             ::close(std::exchange(fd, -1));
         }
