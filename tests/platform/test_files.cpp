@@ -261,7 +261,7 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     const QString theirs = out + "site.mdb.qmpending-7-1";
     // make: 1 the pending file is a link, 2 a FIFO, 3 the target a folder, 4 the kept file a link,
     // 5 the new file placed and the old one kept, 6 the note's last line cut short, 7 no pending file,
-    // 8 the old file kept as a second link. A note of the last version, which tells no file, settles
+    // 8 the old file kept as a second link, 9 see below. A note of the last version, which tells no file, settles
     // only what it proves: its kept file holds the target's old file, a target it made is not there.
     const struct { QString folder; QStringList lines; int make; QByteArray want; bool ours; } cases[] = {
         {data, {doc}, 0, "old", false}, {pf.path(), {out + "photos.qmpending-7-1", "commit n"}, 0, "old", false},
@@ -280,7 +280,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         {pf.path(), {pending, "commit n", "back"}, 0, "old", false}, {pf.path(), {pending, "commit n"}, 7, "old", false},
         {data, {pending, db}, 0, "new", true}, // an earlier version's note
         {pf.path(), {pending}, 0, "old", true}, {pf.path(), {pending, "commit o", "back"}, 5, "old", true},
-        {pf.path(), {}, 0, "old", true}};
+        {pf.path(), {}, 0, "old", true}, {pf.path(), {pending, "commit n 1:2:3:4:5", "back"}, 7, "old", true},
+        {pf.path(), {pending, "commit n @", "back"}, 9, "user", true}};
     for (const auto& [folder, lines, make, want, ours] : cases) {
         QDir(data).removeRecursively(), QDir().mkpath(data), QDir().mkpath(out + "photos.qmpending-7-1");
         writeRaw(db, "old"), writeRaw(pending, "new"), writeRaw(doc, "doc"), writeRaw(theirs, "theirs");
@@ -291,9 +292,13 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         if (make == 5) QFile::rename(pending, db), writeRaw(kept, "old");
         if (make == 7) QFile::remove(pending);
         if (make == 8) ::link(QFile::encodeName(db), QFile::encodeName(kept));
+        struct stat st {}; // 9: the new file placed, then a file of the user's put in its place
+        const QByteArray id = ::lstat(QFile::encodeName(pending), &st) ? "" : QByteArray::number(st.st_dev) + ':' +
+            QByteArray::number(st.st_ino) + ":3:" + QByteArray::number(st.st_mtim.tv_sec) + ':' + QByteArray::number(st.st_mtim.tv_nsec);
+        if (make == 9) QFile::remove(db), QFile::rename(pending, db), QFile::remove(db), writeRaw(db, "user");
         const QString note = QFileInfo(folder).canonicalFilePath() + "/qmcommit-7-2";
         QFile::remove(note + ".bad");
-        const QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n');
+        const QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n').replace("@", id);
         writeRaw(note, make == 6 ? text.chopped(1) : text);
         ScriptedUi ui;
         if (!ours)
