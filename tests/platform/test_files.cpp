@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 TEST(TextFile, ReadsAllThreeLineEndsAndWritesCrLf) {
     TempProgramFolder pf;
@@ -368,28 +367,21 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     // point of a share not there (3). Nothing not the save's own is touched, a kept old file left is
     // named, and a set not there waits; once back, it settles whole.
     const QString site = pf.file("far/site/"), away = pf.file("far/away"), a = site + "a.dxf", b = site + "b.bmp";
-    const auto listing = [&](const QString& folder) {
-        QStringList l;
-        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-            l << f.fileName() + '=' + readRaw(f.filePath());
-        return l;
-    };
+    const auto listing = [&](const QString& f) { QStringList l; for (const QString& n : filesIn(f)) l << n + readRaw(f + '/' + n); return l; };
+    const auto reset = [&] { QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old"); };
     for (int change = 0; change < 4; ++change) {
-        QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old");
-        const int steps = KillAtEachStep([&] {
-            qtext::PendingSet set;
-            set.add(b, QByteArray("new")), set.add(a, QByteArray("new")), set.commit();
-        }, [&](int k) {
+        reset();
+        const int steps = KillAtEachStep([&] { qtext::PendingSet set; set.add(b, QByteArray("new")), set.add(a, QByteArray("new")), set.commit(); },
+                                         [&](int k) {
             SCOPED_TRACE(QString("change %1 step %2").arg(change).arg(k).toStdString());
             const QStringList notes = QDir(pf.path()).entryList({"qmcommit-*"}), before = listing(site);
             ui.texts.clear();
             if (change < 2) QFile::remove(change ? a : b), writeRaw(change ? a : b, "user");
             if (change >= 2) QDir().rename(site, away), change == 2 ? QFile::link(away, site.chopped(1)) : QDir().mkdir(site);
             qtext::RemoveLeftovers(pf.path());
-            if (change < 2) {
-                EXPECT_EQ(readRaw(change ? a : b), "user");
-                for (const QString& k : QDir(site).entryList({"*.qmold-*"})) EXPECT_TRUE(ui.texts.join(' ').contains(site + k));
-            } else {
+            for (const QString& k : QDir(site).entryList({"*.qmold-*"})) EXPECT_TRUE(change > 1 || ui.texts.join(' ').contains(site + k));
+            if (change < 2) EXPECT_EQ(readRaw(change ? a : b), "user");
+            else {
                 EXPECT_EQ(QDir(pf.path()).entryList({"qmcommit-*"}), k > 1 ? notes : QStringList()); // step 1: the note names no file yet
                 EXPECT_EQ(listing(away), before);
                 QFile::remove(site.chopped(1)), QDir().rmdir(site), QDir().rename(away, site);
@@ -399,7 +391,7 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
             }
             EXPECT_EQ(QDir(pf.path()).entryList({"qmcommit-*"}).size(), 0 + (change < 2 && !ui.texts.isEmpty()));
             for (const QString& n : QDir(pf.path()).entryList({"qmcommit-*"})) QFile::remove(pf.file(n));
-            QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old");
+            reset();
         });
         EXPECT_EQ(steps, 10);
     }
@@ -426,23 +418,17 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     // refused after a moment, and the set is the first's, whole.
     int held[2], go[2];
     ASSERT_EQ(::pipe(held) | ::pipe(go), 0);
-    const auto save = [&](const char* bytes) {
-        qtext::PendingSet set;
-        for (const QString& n : names) set.add(n, QByteArray(bytes));
-        set.commit();
-    };
+    const auto save = [&](const char* bytes) { qtext::PendingSet set; for (const QString& n : names) set.add(n, QByteArray(bytes)); set.commit(); };
+    char c = 0;
     const pid_t first = ::fork();
     if (first == 0) {
-        int done = 0;
-        char c = 0;
+        int done = 0; // held once its first file is in place, after its 11 steps before
         qtext::saveStepHook() = [&] { ++done == 12 && ::write(held[1], "h", 1) + ::read(go[0], &c, 1); };
         ::_exit(errorOf([&] { save("first"); }));
     }
-    char c = 0;
     ASSERT_EQ(::read(held[0], &c, 1), 1);
     EXPECT_EQ(errorOf([&] { save("second"); }), 75);
-    int status = -1;
-    EXPECT_EQ(::write(go[1], "g", 1) + ::waitpid(first, &status, 0), 1 + first);
-    EXPECT_EQ(status, 0);
+    int status = -1; // the first goes on, and ends well
+    EXPECT_EQ(::write(go[1], "g", 1) + ::waitpid(first, &status, 0) + status, 1 + first);
     for (const QString& n : names) EXPECT_EQ(readRaw(n), "first");
 }
