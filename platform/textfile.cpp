@@ -237,7 +237,9 @@ FileId idAt(const QString& path) {
     return ::lstat(nativeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? idOf(st) : FileId{};
 }
 
-bool isFile(const QString& path, const FileId& id) { return id.size >= 0 && idAt(path) == id; }
+bool isFile(const QString& path, const FileId& id) {
+    return id.size >= 0 && idAt(path) == id;
+}
 
 QByteArray idText(const FileId& id) {
     return QByteArray::number(id.dev) + ':' + QByteArray::number(id.ino) + ':' + QByteArray::number(id.size) +
@@ -248,7 +250,8 @@ std::optional<FileId> idFrom(const QByteArray& text) {
     const QList<QByteArray> parts = text.split(':');
     qint64 v[5] = {};
     bool ok = parts.size() == 5;
-    for (int i = 0; ok && i < 5; ++i) v[i] = parts[i].toLongLong(&ok);
+    for (int i = 0; ok && i < 5; ++i)
+        v[i] = parts[i].toLongLong(&ok);
     if (!ok || v[2] < 0) return std::nullopt;
     return FileId{v[0], v[1], v[2], v[3], v[4]};
 }
@@ -305,7 +308,8 @@ bool heldBy(const QString& a, const QString& b, bool prefix) {
     std::vector<char> ba(size_t(1) << 16), bb(ba.size());
     for (off_t left = sa.st_size; same && left > 0;) {
         const ssize_t got = ::read(fa, ba.data(), size_t(std::min<off_t>(left, off_t(ba.size()))));
-        same = got > 0 && ::read(fb, bb.data(), size_t(got)) == got && std::equal(ba.begin(), ba.begin() + got, bb.begin());
+        same = got > 0 && ::read(fb, bb.data(), size_t(got)) == got &&
+               std::equal(ba.begin(), ba.begin() + got, bb.begin());
         left -= got;
     }
     for (const int fd : {fa, fb})
@@ -385,11 +389,13 @@ struct Claims {
 
     bool take(const QString& target) {
         quint64 hash = 14695981039346656037ull; // FNV-1a: the same in every instance
-        for (const char c : nativeName(target)) hash = (hash ^ quint8(c)) * 1099511628211ull;
+        for (const char c : nativeName(target))
+            hash = (hash ^ quint8(c)) * 1099511628211ull;
         struct flock range {};
         range.l_type = F_WRLCK, range.l_whence = SEEK_SET, range.l_start = off_t(hash >> 2), range.l_len = 1;
         for (int tries = 0; tries < 100; ++tries) {
-            if (fd < 0) fd = ::open(nativeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0)
+                fd = ::open(nativeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd < 0) return false;
             for (int waited = 0; ::fcntl(fd, F_OFD_SETLK, &range) != 0; waited += 10) {
                 if ((errno != EAGAIN && errno != EACCES) || waited >= WaitMs) return false;
@@ -439,7 +445,8 @@ struct SetNote {
     QString keptText() const {
         QStringList kept;
         for (const File& f : files)
-            if (const QString k = keptName(f.pending); kindAt(k) == S_IFREG && (state == Preparing || isFile(k, f.kept)))
+            if (const QString k = keptName(f.pending);
+                kindAt(k) == S_IFREG && (state == Preparing || isFile(k, f.kept)))
                 kept << QStringLiteral("The old version of %1 could not be put back. It is kept as %2.").arg(f.target, k);
         return kept.join(u'\n');
     }
@@ -461,12 +468,14 @@ struct SetNote {
             const QString kept = keptName(f.pending);
             const bool waiting = kindAt(f.pending) == S_IFREG;
             if (f.made.size < 0) {
-                if (!waiting || (f.old == 'o' ? !heldBy(kept, f.target, false) : kindAt(f.target) != 0)) return false;
+                if (!waiting || (f.old == 'o' ? !heldBy(kept, f.target, false) : kindAt(f.target) != 0))
+                    return false;
                 f.made = idAt(f.pending), f.was = idAt(f.target), f.kept = idAt(kept);
             }
             if (state == Back) continue; // each file is put back only when it is proved
             if (!(waiting ? isFile(f.pending, f.made) &&
-                                (f.old == 'o' ? isFile(f.target, f.was) && isFile(kept, f.kept) : kindAt(f.target) == 0)
+                                (f.old == 'o' ? isFile(f.target, f.was) && isFile(kept, f.kept)
+                                              : kindAt(f.target) == 0)
                           : isFile(f.target, f.made)))
                 return false;
         }
@@ -483,8 +492,10 @@ struct SetNote {
             for (const File& f : files) {
                 removePending(f);
                 const QString kept = keptName(f.pending);
-                if (f.own ? f.old == 'o' : heldBy(kept, f.target, true)) removePlain(kept);
-                else if (!f.own && kindAt(kept) == S_IFREG) whole = false;
+                if (f.own ? f.old == 'o' : heldBy(kept, f.target, true))
+                    removePlain(kept);
+                else if (!f.own && kindAt(kept) == S_IFREG)
+                    whole = false;
             }
         for (const File& f : files) {
             if (state != Forward || f.old == '-' || kindAt(f.pending) != S_IFREG) continue;
@@ -505,9 +516,12 @@ struct SetNote {
             if (kindAt(f->pending) == S_IFREG) removePending(*f); // never placed
             const bool placed = isFile(f->target, f->made);
             if (ours) {
-                if (isFile(f->target, f->was)) removePlain(kept); // never replaced
-                else if ((placed || kindAt(f->target) == 0) && renameFile(kept, f->target) == 0) syncFolder(f->target);
-                else whole = false; // a rename that failed, or a file of the user's since
+                if (isFile(f->target, f->was))
+                    removePlain(kept); // never replaced
+                else if ((placed || kindAt(f->target) == 0) && renameFile(kept, f->target) == 0)
+                    syncFolder(f->target);
+                else
+                    whole = false; // a rename that failed, or a file of the user's since
             } else if (f->old == 'n' && placed) {
                 removePlain(f->target);
             }
@@ -555,7 +569,8 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
         const QList<QByteArray> words = lines[i++].mid(7).split(' ');
         const QByteArray& flags = words[0];
         const size_t n = set.files.size();
-        if (size_t(flags.size()) != n || (words.size() > 1 && size_t(words.size()) != n + 1)) return std::nullopt;
+        if (size_t(flags.size()) != n || (words.size() > 1 && size_t(words.size()) != n + 1))
+            return std::nullopt;
         for (size_t k = 0; k < n; ++k) {
             SetNote::File& f = set.files[k];
             f.old = flags[qsizetype(k)];
@@ -600,7 +615,8 @@ bool foldersThere(const SetNote& set) {
         seen << folder;
         for (qsizetype at = folder.indexOf(u'/', 1); at > 0; at = folder.indexOf(u'/', at + 1))
             if (kindAt(folder.left(at)) != S_IFDIR) return false;
-        if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) return false;
+        if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            return false;
     }
     return true;
 }
@@ -813,7 +829,8 @@ void PendingSet::add(const QString& path, const std::function<void(const ByteSin
             !note.claims.take(spelled.left(spelled.lastIndexOf(PendingMark))) ||
             !appendLine(note.fd, nativeName(spelled) + '\n'))
             raiseError(qmerr::PathFileAccess, path);
-        note.files.push_back({spelled, spelled.left(spelled.lastIndexOf(PendingMark)), '-', false, {}, {}, {}});
+        note.files.push_back(
+            {spelled, spelled.left(spelled.lastIndexOf(PendingMark)), '-', false, {}, {}, {}});
     };
     files_.push_back(std::unique_ptr<PendingFile>(new PendingFile(path, produce, announce)));
     note.files.back().own = true; // the name announced last is the one taken
@@ -848,7 +865,8 @@ void PendingSet::commit() {
     auto made = files_.begin();
     for (SetNote::File& f : note.files) {
         struct stat st {};
-        const mode_t kind = f.own && ::lstat(nativeName(f.target).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+        const mode_t kind =
+            f.own && ::lstat(nativeName(f.target).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
         if (f.own && ::fstat((*made++)->fd_, &st) == 0) f.made = idOf(st);
         if (kind == S_IFREG) {
             f.was = idAt(f.target);
