@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -260,8 +261,7 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     const QString theirs = out + "site.mdb.qmpending-7-1";
     // make: 1 the pending file is a link, 2 a FIFO, 3 the target a folder, 4 the kept file a link,
     // 5 the new file placed and the old one kept, 6 the note's last line cut short, 7 no pending file,
-    // 8 the old file kept as a second link, 9 see below. A note of the last version, which tells no file, settles
-    // only what it proves: its kept file holds the target's old file, a target it made is not there.
+    // 8 the old file kept as a second link, 9 the new file placed, then a file of the user's in its place.
     const struct { QString folder; QStringList lines; int make; QByteArray want; bool ours; } cases[] = {
         {data, {doc}, 0, "old", false}, {pf.path(), {out + "photos.qmpending-7-1", "commit n"}, 0, "old", false},
         {data, {"site.mdb.qmpending-7-1", "commit o"}, 0, "old", false}, {data, {pending, data + "doc"}, 0, "old", false},
@@ -291,13 +291,15 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         if (make == 5) QFile::rename(pending, db), writeRaw(kept, "old");
         if (make == 7) QFile::remove(pending);
         if (make == 8) ::link(QFile::encodeName(db), QFile::encodeName(kept));
-        struct stat st {}; // 9: the new file placed, then a file of the user's put in its place
-        const QByteArray id = ::lstat(QFile::encodeName(pending), &st) ? "" : QByteArray::number(st.st_dev) + ':' +
-            QByteArray::number(st.st_ino) + ":3:" + QByteArray::number(st.st_mtim.tv_sec) + ':' + QByteArray::number(st.st_mtim.tv_nsec);
+        struct stat st {};
+        ::lstat(QFile::encodeName(pending), &st);
+        const QByteArray id = QByteArray::number(st.st_dev) + ':' + QByteArray::number(st.st_ino) + ":3:" +
+                              QByteArray::number(st.st_mtim.tv_sec) + ':' + QByteArray::number(st.st_mtim.tv_nsec);
         if (make == 9) QFile::remove(db), QFile::rename(pending, db), QFile::remove(db), writeRaw(db, "user");
         const QString note = QFileInfo(folder).canonicalFilePath() + "/qmcommit-7-2";
         QFile::remove(note + ".bad");
-        const QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n').replace("@", id);
+        QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n');
+        text.replace("@", id);
         writeRaw(note, make == 6 ? text.chopped(1) : text);
         ScriptedUi ui;
         if (!ours)
@@ -362,35 +364,43 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     EXPECT_TRUE(QFile::exists(pf.file("qmcommit-7-5")));
     QFile::remove(pf.file("qmcommit-7-5"));
 
-    // Killed after each step of a set save, its files changed before the next start: a file of the
-    // user's under a target (change 0, 1), the folder replaced by a link (2) or left empty, as the mount
-    // point of a share not there (3). Nothing not the save's own is touched, a kept old file left is
-    // named, and a set not there waits; once back, it settles whole.
-    const QString site = pf.file("far/site/"), away = pf.file("far/away"), a = site + "a.dxf", b = site + "b.bmp";
-    const auto listing = [&](const QString& f) { QStringList l; for (const QString& n : filesIn(f)) l << n + readRaw(f + '/' + n); return l; };
+    // Killed after each step of a set save, its files changed before the next start: a file of the user's
+    // under a target (change 0, 1), the folder replaced by a link (2) or empty, as a share's mount point (3).
+    // Nothing not the save's is touched, a kept old file left is named; a set not there waits, then settles.
+    const QString site = pf.file("far/site/"), away = pf.file("far/away/"), a = site + "a.dxf", b = site + "b.bmp";
+    const auto listing = [&](const QString& f) {
+        QStringList l = filesIn(f);
+        return std::accumulate(l.begin(), l.end(), QString(), [&](QString s, QString n) { return s + n + readRaw(f + n); });
+    };
     const auto reset = [&] { QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old"); };
+    const auto notes = [&] { return QDir(pf.path()).entryList({"qmcommit-*"}); };
+    const auto save = [&](const QStringList& files, const char* bytes) {
+        qtext::PendingSet set;
+        for (const QString& n : files) set.add(n, QByteArray(bytes));
+        set.commit();
+    };
     for (int change = 0; change < 4; ++change) {
         reset();
-        const int steps = KillAtEachStep([&] { qtext::PendingSet set; set.add(b, QByteArray("new")), set.add(a, QByteArray("new")), set.commit(); },
-                                         [&](int k) {
+        const int steps = KillAtEachStep([&] { save({b, a}, "new"); }, [&](int k) {
             SCOPED_TRACE(QString("change %1 step %2").arg(change).arg(k).toStdString());
-            const QStringList notes = QDir(pf.path()).entryList({"qmcommit-*"}), before = listing(site);
+            const QStringList noted = notes();
+            const QString before = listing(site), user = change ? a : b;
             ui.texts.clear();
-            if (change < 2) QFile::remove(change ? a : b), writeRaw(change ? a : b, "user");
-            if (change >= 2) QDir().rename(site, away), change == 2 ? QFile::link(away, site.chopped(1)) : QDir().mkdir(site);
+            if (change < 2) QFile::remove(user), writeRaw(user, "user");
+            else QDir().rename(site, away), change == 2 ? QFile::link(away, site.chopped(1)) : QDir().mkdir(site);
             qtext::RemoveLeftovers(pf.path());
-            for (const QString& k : QDir(site).entryList({"*.qmold-*"})) EXPECT_TRUE(change > 1 || ui.texts.join(' ').contains(site + k));
-            if (change < 2) EXPECT_EQ(readRaw(change ? a : b), "user");
+            for (const QString& k : QDir(site).entryList({"*.qmold-*"}))
+                EXPECT_TRUE(change > 1 || ui.texts.join(' ').contains(site + k));
+            if (change < 2) EXPECT_EQ(readRaw(user), "user");
             else {
-                EXPECT_EQ(QDir(pf.path()).entryList({"qmcommit-*"}), k > 1 ? notes : QStringList()); // step 1: the note names no file yet
+                EXPECT_EQ(notes(), k > 1 ? noted : QStringList()); // at step 1 the note names no file yet
                 EXPECT_EQ(listing(away), before);
                 QFile::remove(site.chopped(1)), QDir().rmdir(site), QDir().rename(away, site);
                 qtext::RemoveLeftovers(pf.path());
-                EXPECT_EQ(readRaw(a) + readRaw(b), k < 7 ? "old" : "newnew");
-                EXPECT_EQ(QDir(site).entryList(QDir::Files), QStringList({"a.dxf", "b.bmp"}).mid(0, k < 7 ? 1 : 2));
+                EXPECT_EQ(listing(site), k < 7 ? "a.dxfold" : "a.dxfnewb.bmpnew");
             }
-            EXPECT_EQ(QDir(pf.path()).entryList({"qmcommit-*"}).size(), 0 + (change < 2 && !ui.texts.isEmpty()));
-            for (const QString& n : QDir(pf.path()).entryList({"qmcommit-*"})) QFile::remove(pf.file(n));
+            EXPECT_EQ(notes().size(), 0 + (change < 2 && !ui.texts.isEmpty()));
+            for (const QString& n : notes()) QFile::remove(pf.file(n));
             reset();
         });
         EXPECT_EQ(steps, 10);
@@ -401,34 +411,33 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     const QString top = pf.file("top/");
     QDir().mkpath(top + "deep/far"), QDir().mkpath(top + "deep/real"), QDir().mkpath(top + "real");
     writeRaw(top + "deep/real/a.dxf", "old"), writeRaw(top + "real/a.dxf", "theirs");
-    QFile::link(top + "deep/far", top + "farlink"), ::symlink("../real/a.dxf", QFile::encodeName(top + "deep/far/a.dxf"));
-    ::symlink("mid.dxf", QFile::encodeName(top + "c.dxf")), ::symlink("deep/real/c.dxf", QFile::encodeName(top + "mid.dxf"));
-    QFile::link(top + "deep/real/p.dxf", top + "p.dxf");
+    QFile::link(top + "deep/far", top + "farlink"), QFile::link(top + "deep/real/p.dxf", top + "p.dxf");
+    for (const auto& [to, at] : {std::pair("../real/a.dxf", "deep/far/a.dxf"), std::pair("mid.dxf", "c.dxf"),
+                                 std::pair("deep/real/c.dxf", "mid.dxf")})
+        ::symlink(to, QFile::encodeName(top + at));
     for (const auto& [saved, real, links] : {std::tuple("farlink/a.dxf", "deep/real/a.dxf", "farlink deep/far/a.dxf"),
                                              std::tuple("c.dxf", "deep/real/c.dxf", "c.dxf mid.dxf"),
                                              std::tuple("p.dxf", "deep/real/p.dxf", "p.dxf")}) {
         qtext::PendingSet set;
         set.add(top + "page-1.bmp", QByteArray("new")), set.add(top + saved, QByteArray(saved)), set.commit();
         EXPECT_EQ(readRaw(top + real), saved);
-        for (const QString& l : QString(links).split(' ')) EXPECT_TRUE(QFileInfo(top + l).isSymLink()) << l.toStdString();
+        for (const QString& l : QString(links).split(' '))
+            EXPECT_TRUE(QFileInfo(top + l).isSymLink()) << l.toStdString();
     }
     EXPECT_EQ(readRaw(top + "real/a.dxf"), "theirs");
 
-    // Two instances saving one set, the first held once its first file is in place: the second is
-    // refused after a moment, and the set is the first's, whole.
-    int held[2], go[2];
+    // Two instances saving one set, the first held once its first file is in place (after 11 steps):
+    // the second is refused after a moment; the first goes on and ends well, its set whole.
+    int held[2], go[2], done = 0, status = -1;
     ASSERT_EQ(::pipe(held) | ::pipe(go), 0);
-    const auto save = [&](const char* bytes) { qtext::PendingSet set; for (const QString& n : names) set.add(n, QByteArray(bytes)); set.commit(); };
     char c = 0;
     const pid_t first = ::fork();
     if (first == 0) {
-        int done = 0; // held once its first file is in place, after its 11 steps before
         qtext::saveStepHook() = [&] { ++done == 12 && ::write(held[1], "h", 1) + ::read(go[0], &c, 1); };
-        ::_exit(errorOf([&] { save("first"); }));
+        ::_exit(errorOf([&] { save(names, "first"); }));
     }
     ASSERT_EQ(::read(held[0], &c, 1), 1);
-    EXPECT_EQ(errorOf([&] { save("second"); }), 75);
-    int status = -1; // the first goes on, and ends well
+    EXPECT_EQ(errorOf([&] { save(names, "second"); }), 75);
     EXPECT_EQ(::write(go[1], "g", 1) + ::waitpid(first, &status, 0) + status, 1 + first);
     for (const QString& n : names) EXPECT_EQ(readRaw(n), "first");
 }
