@@ -104,7 +104,8 @@ public:
     ~PendingSet();
     PendingSet(const PendingSet&) = delete;
     PendingSet& operator=(const PendingSet&) = delete;
-    // Raises as PendingFile, or 75 naming path when the note cannot name its file.
+    // Raises as PendingFile, or 75 naming path when the note cannot name its file or another set
+    // holds its target past the wait.
     void add(const QString& path, const QByteArray& bytes);
     void add(const QString& path, const QStringList& lines);
     void add(const QString& path, const std::function<void(const ByteSink&)>& produce);
