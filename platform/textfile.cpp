@@ -459,8 +459,8 @@ struct SetNote {
     }
 
     // Whether a start may settle the set: each file is the one the commit line names, placed or not.
-    // A note of the last version, which names none, only while nothing was placed; its identities are
-    // then taken from the files, once it is sure that no old version would be lost.
+    // An earlier version's commit line, which names none, settles only while nothing was placed; the
+    // identities are then taken from the files, once it is sure that no old version would be lost.
     bool proven() {
         if (state == Preparing || earlier) return true;
         for (File& f : files) {
@@ -575,7 +575,7 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
             SetNote::File& f = set.files[k];
             f.old = flags[qsizetype(k)];
             if (!QByteArrayView("on-").contains(f.old)) return std::nullopt;
-            if (words.size() == 1) continue; // the last version's line, which tells no file
+            if (words.size() == 1) continue; // an earlier version's line, which tells no file
             const QList<QByteArray> ids = words[qsizetype(k) + 1].split(',');
             if (ids.size() != (f.old == 'o' ? 3 : 1) || (f.old == '-' && ids[0] != "-")) return std::nullopt;
             if (f.old == '-') continue;
