@@ -293,8 +293,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         if (make == 8) ::link(QFile::encodeName(db), QFile::encodeName(kept));
         struct stat st {};
         ::lstat(QFile::encodeName(pending), &st);
-        const QByteArray id = QByteArray::number(st.st_dev) + ':' + QByteArray::number(st.st_ino) + ":3:" +
-                              QByteArray::number(st.st_mtim.tv_sec) + ':' + QByteArray::number(st.st_mtim.tv_nsec);
+        const QByteArray id = QString::asprintf("%lu:%lu:3:%ld:%ld", st.st_dev, st.st_ino, st.st_mtim.tv_sec,
+                                                st.st_mtim.tv_nsec).toLatin1();
         if (make == 9) QFile::remove(db), QFile::rename(pending, db), QFile::remove(db), writeRaw(db, "user");
         const QString note = QFileInfo(folder).canonicalFilePath() + "/qmcommit-7-2";
         QFile::remove(note + ".bad");
@@ -411,9 +411,9 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     const QString top = pf.file("top/");
     QDir().mkpath(top + "deep/far"), QDir().mkpath(top + "deep/real"), QDir().mkpath(top + "real");
     writeRaw(top + "deep/real/a.dxf", "old"), writeRaw(top + "real/a.dxf", "theirs");
-    QFile::link(top + "deep/far", top + "farlink"), QFile::link(top + "deep/real/p.dxf", top + "p.dxf");
-    for (const auto& [to, at] : {std::pair("../real/a.dxf", "deep/far/a.dxf"), std::pair("mid.dxf", "c.dxf"),
-                                 std::pair("deep/real/c.dxf", "mid.dxf")})
+    for (const auto& [to, at] : {std::pair("deep/far", "farlink"), std::pair("../real/a.dxf", "deep/far/a.dxf"),
+                                 std::pair("mid.dxf", "c.dxf"), std::pair("deep/real/c.dxf", "mid.dxf"),
+                                 std::pair("deep/real/p.dxf", "p.dxf")})
         ::symlink(to, QFile::encodeName(top + at));
     for (const auto& [saved, real, links] : {std::tuple("farlink/a.dxf", "deep/real/a.dxf", "farlink deep/far/a.dxf"),
                                              std::tuple("c.dxf", "deep/real/c.dxf", "c.dxf mid.dxf"),
@@ -428,9 +428,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
 
     // Two instances saving one set, the first held once its first file is in place (after 11 steps):
     // the second is refused after a moment; the first goes on and ends well, its set whole.
-    int held[2], go[2], done = 0, status = -1;
+    int held[2], go[2], done = 0, status = -1, c = 0;
     ASSERT_EQ(::pipe(held) | ::pipe(go), 0);
-    char c = 0;
     const pid_t first = ::fork();
     if (first == 0) {
         qtext::saveStepHook() = [&] { ++done == 12 && ::write(held[1], "h", 1) + ::read(go[0], &c, 1); };
