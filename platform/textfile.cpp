@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <utility>
 #include <fcntl.h>
@@ -217,10 +219,41 @@ mode_t kindAt(const QString& path) {
     return ::lstat(nativeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    return ::lstat(nativeName(a).constData(), &sa) == 0 && ::lstat(nativeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+// What tells a file of a save from every other: its device and inode, and the size and time of its
+// last change, which a later file given the same inode number does not share. A name is the file
+// only when lstat finds a plain file with all of them.
+struct FileId {
+    qint64 dev = 0, ino = 0, size = -1, sec = 0, nsec = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId idOf(const struct stat& st) {
+    return {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+            qint64(st.st_mtim.tv_nsec)};
+}
+
+FileId idAt(const QString& path) {
+    struct stat st {};
+    return ::lstat(nativeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) ? idOf(st) : FileId{};
+}
+
+bool isFile(const QString& path, const FileId& id) {
+    return id.size >= 0 && idAt(path) == id;
+}
+
+QByteArray idText(const FileId& id) {
+    return QByteArray::number(id.dev) + ':' + QByteArray::number(id.ino) + ':' + QByteArray::number(id.size) +
+           ':' + QByteArray::number(id.sec) + ':' + QByteArray::number(id.nsec);
+}
+
+std::optional<FileId> idFrom(const QByteArray& text) {
+    const QList<QByteArray> parts = text.split(':');
+    qint64 v[5] = {};
+    bool ok = parts.size() == 5;
+    for (int i = 0; ok && i < 5; ++i)
+        v[i] = parts[i].toLongLong(&ok);
+    if (!ok || v[2] < 0) return std::nullopt;
+    return FileId{v[0], v[1], v[2], v[3], v[4]};
 }
 
 void removePlain(const QString& path) {
@@ -259,6 +292,29 @@ void removeUnlocked(const QString& path) {
     if (fd < 0) return;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(nativeName(path).constData());
     ::close(fd);
+}
+
+// Whether removing a loses nothing: b is the same file, or holds the same bytes (a copy; with
+// prefix also one cut short by a kill).
+bool heldBy(const QString& a, const QString& b, bool prefix) {
+    struct stat sa {}, sb {};
+    if (::lstat(nativeName(a).constData(), &sa) != 0 || ::lstat(nativeName(b).constData(), &sb) != 0 ||
+        !S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode))
+        return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    if (prefix ? sa.st_size > sb.st_size : sa.st_size != sb.st_size) return false;
+    const int fa = openPlain(a), fb = openPlain(b);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> ba(size_t(1) << 16), bb(ba.size());
+    for (off_t left = sa.st_size; same && left > 0;) {
+        const ssize_t got = ::read(fa, ba.data(), size_t(std::min<off_t>(left, off_t(ba.size()))));
+        same = got > 0 && ::read(fb, bb.data(), size_t(got)) == got &&
+               std::equal(ba.begin(), ba.begin() + got, bb.begin());
+        left -= got;
+    }
+    for (const int fd : {fa, fb})
+        if (fd >= 0) ::close(fd);
+    return same;
 }
 
 // One line added to a note, on disk before the step it announces is taken.
@@ -314,19 +370,66 @@ int keepOld(const QString& target, const QString& kept) {
 
 } // namespace
 
+// A set's claims on its targets: a byte each, by the target's name, of a lock file in the program
+// folder, held until the set ends, so that two saves of the same file, in this or another instance,
+// never mix. A claim held elsewhere is waited for a moment, then the save is refused. The last set
+// to end removes the file.
+struct Claims {
+    static constexpr int WaitMs = 2000;
+    QString path;
+    int fd = -1;
+
+    ~Claims() {
+        if (fd < 0) return;
+        struct flock all {};
+        all.l_type = F_WRLCK, all.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &all) == 0) ::unlink(nativeName(path).constData());
+        ::close(fd);
+    }
+
+    bool take(const QString& target) {
+        quint64 hash = 14695981039346656037ull; // FNV-1a: the same in every instance
+        for (const char c : nativeName(target))
+            hash = (hash ^ quint8(c)) * 1099511628211ull;
+        struct flock range {};
+        range.l_type = F_WRLCK, range.l_whence = SEEK_SET, range.l_start = off_t(hash >> 2), range.l_len = 1;
+        for (int tries = 0; tries < 100; ++tries) {
+            if (fd < 0)
+                fd = ::open(nativeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd < 0) return false;
+            for (int waited = 0; ::fcntl(fd, F_OFD_SETLK, &range) != 0; waited += 10) {
+                if ((errno != EAGAIN && errno != EACCES) || waited >= WaitMs) return false;
+                ::usleep(10000);
+            }
+            // A file removed by the last set before this one took its first claim: the one now there.
+            struct stat held {}, named {};
+            if (::fstat(fd, &held) == 0 && ::lstat(nativeName(path).constData(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                return true;
+            ::close(std::exchange(fd, -1));
+        }
+        return false;
+    }
+};
+const QLatin1String ClaimFile("qmsaves.lock");
+
 // A set as its note tells it. The note, in the program folder, holds a line for each pending file,
-// written before the file is made; then "commit <flags>" once every file is on disk and every old
-// file kept (a flag a line: 'o' the target had an old file, kept as keptName; 'n' it had none; '-' the
-// name was not taken); then "back" when the set is being put back.
+// written before the file is made; then "commit <flags> <files>" once every file is on disk and every
+// old file kept (a flag a file: 'o' the target had an old file, kept as keptName; 'n' it had none;
+// '-' the name was not taken; then for each file what tells it from every other: the new file's,
+// and for 'o' the old file's and the kept file's, or "-"); then "back" when the set is being put back.
+// A start acts on a file only when it is the very one these name: never on the note's word.
 struct SetNote {
     struct File {
         QString pending, target;
         char old = '-';
         bool own = false; // made and locked by this process: removed by name
+        FileId made, was, kept; // the new file, the target's old file, the old file kept
     };
     enum State { Preparing, Forward, Back };
     QString path;
     int fd = -1; // open and locked while the set is settled
+    Claims claims; // of a live set
     std::vector<File> files;
     State state = Preparing;
     bool live = false; // the save itself, whose steps are told
@@ -338,25 +441,62 @@ struct SetNote {
         else removeUnlocked(f.pending);
     }
 
+    // Each old version that lies only in its kept file, named.
+    QString keptText() const {
+        QStringList kept;
+        for (const File& f : files)
+            if (const QString k = keptName(f.pending);
+                kindAt(k) == S_IFREG && (state == Preparing || isFile(k, f.kept)))
+                kept << QStringLiteral("The old version of %1 could not be put back. It is kept as %2.").arg(f.target, k);
+        return kept.join(u'\n');
+    }
+
     // The note is not removed: each old version not put back is named.
     bool keep() {
-        QStringList kept;
-        for (const File& f : files) {
-            const QString k = keptName(f.pending);
-            if (state == Back && f.old == 'o' && kindAt(k) == S_IFREG && kindAt(f.pending) == 0 && !sameFile(k, f.target))
-                kept << QStringLiteral("The old version of %1 could not be put back. It is kept as %2.").arg(f.target, k);
-        }
-        if (!kept.isEmpty()) ui().MsgBox(kept.join(u'\n'));
+        if (const QString kept = keptText(); !kept.isEmpty()) ui().MsgBox(kept);
         ::close(std::exchange(fd, -1));
         return false;
     }
 
+    // Whether a start may settle the set: each file is the one the commit line names, placed or not.
+    // An earlier version's commit line, which names none, settles only while nothing was placed; the
+    // identities are then taken from the files, once it is sure that no old version would be lost.
+    bool proven() {
+        if (state == Preparing || earlier) return true;
+        for (File& f : files) {
+            if (f.old == '-') continue;
+            const QString kept = keptName(f.pending);
+            const bool waiting = kindAt(f.pending) == S_IFREG;
+            if (f.made.size < 0) {
+                if (!waiting || (f.old == 'o' ? !heldBy(kept, f.target, false) : kindAt(f.target) != 0))
+                    return false;
+                f.made = idAt(f.pending), f.was = idAt(f.target), f.kept = idAt(kept);
+            }
+            if (state == Back) continue; // each file is put back only when it is proved
+            if (!(waiting ? isFile(f.pending, f.made) &&
+                                (f.old == 'o' ? isFile(f.target, f.was) && isFile(kept, f.kept)
+                                              : kindAt(f.target) == 0)
+                          : isFile(f.target, f.made)))
+                return false;
+        }
+        return true;
+    }
+
     // The one settling of a set, by the save itself and by a later start alike: each step can be
     // taken again after a kill part-way. Nothing that holds the only copy of an old version is
-    // removed. True when the note is gone (with the state Forward: the new set is in place).
+    // removed, and nothing not proved the save's. True when the note is gone (with the state
+    // Forward: the new set is in place).
     bool settle() {
+        bool whole = true;
         if (state == Preparing) // nothing replaced yet: what was written goes
-            for (const File& f : files) removePending(f), removePlain(keptName(f.pending));
+            for (const File& f : files) {
+                removePending(f);
+                const QString kept = keptName(f.pending);
+                if (f.own ? f.old == 'o' : heldBy(kept, f.target, true))
+                    removePlain(kept);
+                else if (!f.own && kindAt(kept) == S_IFREG)
+                    whole = false;
+            }
         for (const File& f : files) {
             if (state != Forward || f.old == '-' || kindAt(f.pending) != S_IFREG) continue;
             if (renameFile(f.pending, f.target) != 0) {
@@ -367,19 +507,21 @@ struct SetNote {
             syncFolder(f.target);
             if (live) step();
         }
-        bool whole = true;
         for (auto f = files.rbegin(); f != files.rend(); ++f) {
             const QString kept = keptName(f->pending);
-            if (state == Forward && f->old == 'o') removePlain(kept);
+            const bool ours = f->old == 'o' && isFile(kept, f->kept);
+            if (state == Forward && ours) removePlain(kept);
             if (state != Back || f->old == '-') continue;
             // Newest first, so that each target gets back the file it had.
-            const bool placed = kindAt(f->pending) == 0;
-            if (!placed) removePending(*f);
-            if (f->old == 'o' && kindAt(kept) == S_IFREG) {
-                // A second link to, or a copy of, an old file that was never replaced goes.
-                if (!placed || sameFile(kept, f->target)) removePlain(kept);
-                else if (renameFile(kept, f->target) == 0) syncFolder(f->target);
-                else whole = false;
+            if (kindAt(f->pending) == S_IFREG) removePending(*f); // never placed
+            const bool placed = isFile(f->target, f->made);
+            if (ours) {
+                if (isFile(f->target, f->was))
+                    removePlain(kept); // never replaced
+                else if ((placed || kindAt(f->target) == 0) && renameFile(kept, f->target) == 0)
+                    syncFolder(f->target);
+                else
+                    whole = false; // a rename that failed, or a file of the user's since
             } else if (f->old == 'n' && placed) {
                 removePlain(f->target);
             }
@@ -398,7 +540,7 @@ namespace {
 // The set of a note when every line is one a save of ours writes: pending files, absolute and
 // normalised, of a target that is no name of ours, in the note's folder (any folder for the program
 // folder's notes), each with its target and kept old file plain files or absent; then maybe the
-// commit line with a flag for each; then maybe "back".
+// commit line with a flag for each, and what tells each file; then maybe "back".
 std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, bool anyFolder) {
     if (!text.endsWith('\n')) return std::nullopt;
     SetNote set;
@@ -413,7 +555,7 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
         if (!anyFolder && qfile::FolderOf(pending) != folder) return std::nullopt;
         for (const QString& f : {pending, target, keptName(pending)})
             if (const mode_t kind = kindAt(f); kind != 0 && kind != S_IFREG) return std::nullopt;
-        set.files.push_back({pending, target});
+        set.files.push_back({pending, target, '-', false, {}, {}, {}});
         // An earlier version's note gives each pending file's target on the line after it.
         if (i + 1 < lines.size() && lines[i + 1] == nativeName(target)) ++i, ++targets;
     }
@@ -424,11 +566,24 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
         return set;
     }
     if (i < lines.size() && lines[i].startsWith("commit ")) {
-        const QByteArray flags = lines[i++].mid(7);
-        if (flags.size() != qsizetype(set.files.size())) return std::nullopt;
-        for (size_t k = 0; k < set.files.size(); ++k) {
-            if (!QByteArrayView("on-").contains(flags[qsizetype(k)])) return std::nullopt;
-            set.files[k].old = flags[qsizetype(k)];
+        const QList<QByteArray> words = lines[i++].mid(7).split(' ');
+        const QByteArray& flags = words[0];
+        const size_t n = set.files.size();
+        if (size_t(flags.size()) != n || (words.size() > 1 && size_t(words.size()) != n + 1))
+            return std::nullopt;
+        for (size_t k = 0; k < n; ++k) {
+            SetNote::File& f = set.files[k];
+            f.old = flags[qsizetype(k)];
+            if (!QByteArrayView("on-").contains(f.old)) return std::nullopt;
+            if (words.size() == 1) continue; // an earlier version's line, which tells no file
+            const QList<QByteArray> ids = words[qsizetype(k) + 1].split(',');
+            if (ids.size() != (f.old == 'o' ? 3 : 1) || (f.old == '-' && ids[0] != "-")) return std::nullopt;
+            if (f.old == '-') continue;
+            std::optional<FileId> got[3];
+            for (qsizetype j = 0; j < ids.size(); ++j)
+                if (!(got[j] = idFrom(ids[j]))) return std::nullopt;
+            f.made = *got[0];
+            if (f.old == 'o') f.was = *got[1], f.kept = *got[2];
         }
         set.state = SetNote::Forward;
         if (i < lines.size() && lines[i] == "back") ++i, set.state = SetNote::Back;
@@ -437,13 +592,33 @@ std::optional<SetNote> readNote(const QByteArray& text, const QString& folder, b
     return set;
 }
 
-// A note that is not ours is put out of the way, once, and nothing it names is touched.
-void setAside(const QString& note) {
+// A note that is not ours, or whose files are not the ones it names, is put out of the way, once,
+// and nothing it names is touched.
+void setAside(const QString& note, const SetNote* set = nullptr) {
     const QString bad = note + QStringLiteral(".bad");
     ::rename(nativeName(note).constData(), nativeName(bad).constData());
+    const QString kept = set ? set->keptText() : QString();
     ui().MsgBox(QStringLiteral("The note %1 of an unfinished save names files this program did not write. "
                                "It was set aside as %2 and no file was changed.")
-                    .arg(note, qfile::NameOf(bad)));
+                    .arg(note, qfile::NameOf(bad)) +
+                (kept.isEmpty() ? kept : u'\n' + kept));
+}
+
+// Whether each folder of the set is there as the save left it: a folder, reached through no link
+// (the note spells each folder with every link resolved), and not empty, as the mount point of a
+// share that is not mounted is.
+bool foldersThere(const SetNote& set) {
+    QStringList seen;
+    for (const SetNote::File& f : set.files) {
+        const QString folder = qfile::FolderOf(f.pending);
+        if (seen.contains(folder)) continue;
+        seen << folder;
+        for (qsizetype at = folder.indexOf(u'/', 1); at > 0; at = folder.indexOf(u'/', at + 1))
+            if (kindAt(folder.left(at)) != S_IFDIR) return false;
+        if (QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            return false;
+    }
+    return true;
 }
 
 // The note of a killed set, or of one whose old files could not all be put back, settled. A live set
@@ -471,11 +646,12 @@ void completeKilledSet(const QString& note, const QString& folder, bool anyFolde
         return setAside(note);
     }
     // A set on a medium that is not there now (a share not mounted) waits for a start that finds it.
-    for (const SetNote::File& f : set->files)
-        if (kindAt(qfile::FolderOf(f.pending)) != S_IFDIR) return void(::close(fd));
+    if (!foldersThere(*set)) return void(::close(fd));
     set->path = note;
     set->fd = fd;
-    set->settle();
+    if (set->proven()) return void(set->settle());
+    ::close(std::exchange(set->fd, -1));
+    setAside(note, &*set);
 }
 
 void completeKilledSetsIn(const QString& folder, bool anyFolder) {
@@ -504,12 +680,22 @@ int openPending(const QString& target, QString& pending, const std::function<voi
     return fd;
 }
 
+// The file the system writes for path: each link followed as the system follows it, from the real
+// folder it lies in, to the end of a chain; the links stay. "" for a chain that never ends.
 QString writeTarget(const QString& path) {
     QString target = qfile::ForWriting(path);
-    // A link is followed: the file it names is replaced, the link stays.
-    const QFileInfo info(target);
-    if (info.isSymLink()) target = info.symLinkTarget();
-    return target;
+    for (int hops = 0; hops <= 40; ++hops) { // the system's own limit
+        const QString folder = canonicalFolder(qfile::FolderOf(target));
+        if (folder.isEmpty()) return target; // no folder: the save fails on it
+        target = folder + qfile::NameOf(target);
+        if (kindAt(target) != S_IFLNK) return target;
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(nativeName(target).constData(), to, sizeof to);
+        if (n <= 0 || size_t(n) == sizeof to) return {};
+        const QString link = QFile::decodeName(QByteArray(to, n));
+        target = link.startsWith(u'/') ? link : folder + link;
+    }
+    return {};
 }
 
 } // namespace
@@ -628,6 +814,7 @@ void PendingSet::add(const QString& path, const std::function<void(const ByteSin
         const QString folder = program.isEmpty() ? note->only : program;
         note->fd = folder.isEmpty() ? -1 : openLocked(folder + NotePrefix, note->path, {});
         if (note->fd < 0) raiseError(qmerr::PathFileAccess, path);
+        note->claims.path = folder + ClaimFile;
         syncFolder(note->path);
         note->live = true;
         note_ = std::move(note);
@@ -639,9 +826,11 @@ void PendingSet::add(const QString& path, const std::function<void(const ByteSin
         const QString folder = canonicalFolder(qfile::FolderOf(pending));
         const QString spelled = folder + qfile::NameOf(pending);
         if (folder.isEmpty() || (!note.only.isEmpty() && folder != note.only) || spelled.contains(u'\n') ||
+            !note.claims.take(spelled.left(spelled.lastIndexOf(PendingMark))) ||
             !appendLine(note.fd, nativeName(spelled) + '\n'))
             raiseError(qmerr::PathFileAccess, path);
-        note.files.push_back({spelled, spelled.left(spelled.lastIndexOf(PendingMark))});
+        note.files.push_back(
+            {spelled, spelled.left(spelled.lastIndexOf(PendingMark)), '-', false, {}, {}, {}});
     };
     files_.push_back(std::unique_ptr<PendingFile>(new PendingFile(path, produce, announce)));
     note.files.back().own = true; // the name announced last is the one taken
@@ -670,13 +859,20 @@ void PendingSet::commit() {
     }
     // Each old file is kept under its own name while the new one takes the target's: the user's
     // name never goes missing, and the note can put the old set back.
+    // The commit line tells each file from every other, so that a later start acts only on these.
     int error = 0;
-    QByteArray flags = "commit ";
+    QByteArray flags = "commit ", ids;
+    auto made = files_.begin();
     for (SetNote::File& f : note.files) {
-        const mode_t kind = f.own ? kindAt(f.target) : 0;
+        struct stat st {};
+        const mode_t kind =
+            f.own && ::lstat(nativeName(f.target).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+        if (f.own && ::fstat((*made++)->fd_, &st) == 0) f.made = idOf(st);
         if (kind == S_IFREG) {
+            f.was = idAt(f.target);
             if ((error = keepOld(f.target, keptName(f.pending))) != 0) break;
             f.old = 'o';
+            f.kept = idAt(keptName(f.pending));
             syncFolder(f.target);
             step();
         } else if (kind != 0) {
@@ -684,8 +880,10 @@ void PendingSet::commit() {
             break;
         }
         flags += f.old;
+        ids += ' ' + (f.old == '-' ? QByteArray("-") : idText(f.made));
+        if (f.old == 'o') ids += ',' + idText(f.was) + ',' + idText(f.kept);
     }
-    if (!error && !appendLine(note.fd, flags + '\n')) error = qmerr::PathFileAccess;
+    if (!error && !appendLine(note.fd, flags + ids + '\n')) error = qmerr::PathFileAccess;
     if (error) {
         note.settle(); // still preparing: nothing was replaced
         release();

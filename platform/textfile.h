@@ -87,19 +87,25 @@ private:
 
 // Files that belong together (a drawing and its bitmaps, a run file and its data file) replaced as
 // one set. Its note "qmcommit-<pid>-<n>", in the program folder (beside the files while there is
-// none), names each pending file before it is made. commit() keeps each old file as
-// "<name>.qmold-<its pending file's tag>" (a second link, else a copy), says so in the note, then
+// none), names each pending file before it is made. From its first pending file to its end the set
+// claims each target in the lock file "qmsaves.lock" beside the note, which every instance shares: a
+// target another set claims is waited for a moment, then add() raises 75. commit() keeps each old
+// file as "<name>.qmold-<its pending file's tag>" (a second link, else a copy), says so in the note
+// with what tells each new, old and kept file from every other (device, inode, size, time), then
 // renames the new files over their targets in the order added, the main file last: a target always
-// holds its old file or its new one. Then the kept files and the note go. A rename that fails puts the old files back and raises naming the main
-// file; an old file that cannot be put back stays kept, named in a message, with the note. A set
-// dropped uncommitted leaves nothing; one killed part-way is settled by the next start from its note.
+// holds its old file or its new one. Then the kept files and the note go. A rename that fails puts
+// the old files back and raises naming the main file; an old file that cannot be put back stays
+// kept, named in a message, with the note. A set dropped uncommitted leaves nothing; one killed
+// part-way is settled by the next start from its note. A name that is a link is saved where the
+// system reads it: each link followed from its real folder, to the end of a chain; links stay.
 class PendingSet {
 public:
     PendingSet();
     ~PendingSet();
     PendingSet(const PendingSet&) = delete;
     PendingSet& operator=(const PendingSet&) = delete;
-    // Raises as PendingFile, or 75 naming path when the note cannot name its file.
+    // Raises as PendingFile, or 75 naming path when the note cannot name its file or another set
+    // holds its target past the wait.
     void add(const QString& path, const QByteArray& bytes);
     void add(const QString& path, const QStringList& lines);
     void add(const QString& path, const std::function<void(const ByteSink&)>& produce);
@@ -119,9 +125,12 @@ private:
 // completes its set); then removes the pending files in folder that belong to no running save.
 // Only what a save of ours writes is touched: every line of a note must be one a save writes, each
 // pending file "<target>.qmpending-<pid>-<n>" absolute and normalised, of a target that is no name of
-// ours, it, its target and its kept old file plain files (or gone). A note that breaks this is renamed
-// "<note>.bad" with one message and nothing it names is moved. No link, folder or FIFO is ever opened,
-// renamed or removed, and no kept old file is removed while it holds the only copy of an old version.
+// ours, it, its target and its kept old file plain files (or gone); and a file is removed or replaced
+// only when it is the very one the commit line records, never on the note's word. A note that breaks
+// this is renamed "<note>.bad" with one message (naming each kept old file) and nothing it names is
+// moved. A set whose folder is gone, empty (a share not mounted) or reached through a link keeps its
+// note and waits. No link, folder or FIFO is ever opened, renamed or removed, and no kept old file is
+// removed while it holds the only copy of an old version.
 void RemoveLeftovers(const QString& folder);
 
 // Test seams: saveStepHook is called after each step of a save (a set's note made, a pending file

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 TEST(TextFile, ReadsAllThreeLineEndsAndWritesCrLf) {
     TempProgramFolder pf;
@@ -258,7 +260,8 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     const QString pending = db + ".qmpending-7-1", kept = db + ".qmold-7-1", doc = out + "doc";
     const QString theirs = out + "site.mdb.qmpending-7-1";
     // make: 1 the pending file is a link, 2 a FIFO, 3 the target a folder, 4 the kept file a link,
-    // 5 the new file placed and the old one kept, 6 the note's last line cut short.
+    // 5 the new file placed and the old one kept, 6 the note's last line cut short, 7 no pending file,
+    // 8 the old file kept as a second link, 9 the new file placed, then a file of the user's in its place.
     const struct { QString folder; QStringList lines; int make; QByteArray want; bool ours; } cases[] = {
         {data, {doc}, 0, "old", false}, {pf.path(), {out + "photos.qmpending-7-1", "commit n"}, 0, "old", false},
         {data, {"site.mdb.qmpending-7-1", "commit o"}, 0, "old", false}, {data, {pending, data + "doc"}, 0, "old", false},
@@ -271,10 +274,13 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         {pf.path(), {pending, "commit o"}, 1, "old", false}, {pf.path(), {pending, "commit o"}, 2, "old", false},
         {pf.path(), {pending, "commit o"}, 3, "dir", false}, {pf.path(), {pending, "commit o"}, 4, "old", false},
         {pf.path(), {pending, "commit o"}, 6, "old", false},
-        {pf.path(), {pending, "commit o"}, 0, "new", true}, {data, {pending, "commit o"}, 0, "new", true},
+        {pf.path(), {pending, "commit o"}, 8, "new", true}, {data, {pending, "commit o"}, 8, "new", true},
+        {pf.path(), {pending, "commit o"}, 0, "old", false}, {data, {pending, "commit n", "back"}, 7, "old", false},
+        {pf.path(), {pending, "commit n", "back"}, 0, "old", false}, {pf.path(), {pending, "commit n"}, 7, "old", false},
         {data, {pending, db}, 0, "new", true}, // an earlier version's note
         {pf.path(), {pending}, 0, "old", true}, {pf.path(), {pending, "commit o", "back"}, 5, "old", true},
-        {pf.path(), {}, 0, "old", true}};
+        {pf.path(), {}, 0, "old", true}, {pf.path(), {pending, "commit n 1:2:3:4:5", "back"}, 7, "old", true},
+        {pf.path(), {pending, "commit n @", "back"}, 9, "user", true}};
     for (const auto& [folder, lines, make, want, ours] : cases) {
         QDir(data).removeRecursively(), QDir().mkpath(data), QDir().mkpath(out + "photos.qmpending-7-1");
         writeRaw(db, "old"), writeRaw(pending, "new"), writeRaw(doc, "doc"), writeRaw(theirs, "theirs");
@@ -283,9 +289,17 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
         if (make == 3) QFile::remove(db), QDir().mkdir(db);
         if (make == 4) QFile::link(doc, kept);
         if (make == 5) QFile::rename(pending, db), writeRaw(kept, "old");
+        if (make == 7) QFile::remove(pending);
+        if (make == 8) ::link(QFile::encodeName(db), QFile::encodeName(kept));
+        struct stat st {};
+        ::lstat(QFile::encodeName(pending), &st);
+        const QByteArray id = QString::asprintf("%lu:%lu:3:%ld:%ld", st.st_dev, st.st_ino, st.st_mtim.tv_sec,
+                                                st.st_mtim.tv_nsec).toLatin1();
+        if (make == 9) QFile::remove(db), QFile::rename(pending, db), QFile::remove(db), writeRaw(db, "user");
         const QString note = QFileInfo(folder).canonicalFilePath() + "/qmcommit-7-2";
         QFile::remove(note + ".bad");
-        const QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n');
+        QByteArray text = lines.isEmpty() ? QByteArray() : QFile::encodeName(lines.join(u'\n') + u'\n');
+        text.replace("@", id);
         writeRaw(note, make == 6 ? text.chopped(1) : text);
         ScriptedUi ui;
         if (!ours)
@@ -348,4 +362,81 @@ TEST(PendingSet, RecoveryMovesOnlyWhatASaveOfOursWroteAndAFailedSetKeepsTheOldOn
     writeRaw(pf.file("qmcommit-7-5"), QFile::encodeName(pf.file("gone/x.qmpending-7-4") + "\ncommit n\n"));
     qtext::RemoveLeftovers(data);
     EXPECT_TRUE(QFile::exists(pf.file("qmcommit-7-5")));
+    QFile::remove(pf.file("qmcommit-7-5"));
+
+    // Killed after each step of a set save, its files changed before the next start: a file of the user's
+    // under a target (change 0, 1), the folder replaced by a link (2) or empty, as a share's mount point (3).
+    // Nothing not the save's is touched, a kept old file left is named; a set not there waits, then settles.
+    const QString site = pf.file("far/site/"), away = pf.file("far/away/"), a = site + "a.dxf", b = site + "b.bmp";
+    const auto listing = [&](const QString& f) {
+        QStringList l = filesIn(f);
+        return std::accumulate(l.begin(), l.end(), QString(), [&](QString s, QString n) { return s + n + readRaw(f + n); });
+    };
+    const auto reset = [&] { QDir(pf.file("far")).removeRecursively(), QDir().mkpath(site), writeRaw(a, "old"); };
+    const auto notes = [&] { return QDir(pf.path()).entryList({"qmcommit-*"}); };
+    const auto save = [&](const QStringList& files, const char* bytes) {
+        qtext::PendingSet set;
+        for (const QString& n : files) set.add(n, QByteArray(bytes));
+        set.commit();
+    };
+    for (int change = 0; change < 4; ++change) {
+        reset();
+        const int steps = KillAtEachStep([&] { save({b, a}, "new"); }, [&](int k) {
+            SCOPED_TRACE(QString("change %1 step %2").arg(change).arg(k).toStdString());
+            const QStringList noted = notes();
+            const QString before = listing(site), user = change ? a : b;
+            ui.texts.clear();
+            if (change < 2) QFile::remove(user), writeRaw(user, "user");
+            else QDir().rename(site, away), change == 2 ? QFile::link(away, site.chopped(1)) : QDir().mkdir(site);
+            qtext::RemoveLeftovers(pf.path());
+            for (const QString& k : QDir(site).entryList({"*.qmold-*"}))
+                EXPECT_TRUE(change > 1 || ui.texts.join(' ').contains(site + k));
+            if (change < 2) EXPECT_EQ(readRaw(user), "user");
+            else {
+                EXPECT_EQ(notes(), k > 1 ? noted : QStringList()); // at step 1 the note names no file yet
+                EXPECT_EQ(listing(away), before);
+                QFile::remove(site.chopped(1)), QDir().rmdir(site), QDir().rename(away, site);
+                qtext::RemoveLeftovers(pf.path());
+                EXPECT_EQ(listing(site), k < 7 ? "a.dxfold" : "a.dxfnewb.bmpnew");
+            }
+            EXPECT_EQ(notes().size(), 0 + (change < 2 && !ui.texts.isEmpty()));
+            for (const QString& n : notes()) QFile::remove(pf.file(n));
+            reset();
+        });
+        EXPECT_EQ(steps, 10);
+    }
+
+    // Saved through a linked folder whose file is a relative link, a chain of links, a plain link: the
+    // file the system reads is the new one, the links stay, nothing else is written.
+    const QString top = pf.file("top/");
+    QDir().mkpath(top + "deep/far"), QDir().mkpath(top + "deep/real"), QDir().mkpath(top + "real");
+    writeRaw(top + "deep/real/a.dxf", "old"), writeRaw(top + "real/a.dxf", "theirs");
+    for (const auto& [to, at] : {std::pair("deep/far", "farlink"), std::pair("../real/a.dxf", "deep/far/a.dxf"),
+                                 std::pair("mid.dxf", "c.dxf"), std::pair("deep/real/c.dxf", "mid.dxf"),
+                                 std::pair("deep/real/p.dxf", "p.dxf")})
+        ::symlink(to, QFile::encodeName(top + at));
+    for (const auto& [saved, real, links] : {std::tuple("farlink/a.dxf", "deep/real/a.dxf", "farlink deep/far/a.dxf"),
+                                             std::tuple("c.dxf", "deep/real/c.dxf", "c.dxf mid.dxf"),
+                                             std::tuple("p.dxf", "deep/real/p.dxf", "p.dxf")}) {
+        qtext::PendingSet set;
+        set.add(top + "page-1.bmp", QByteArray("new")), set.add(top + saved, QByteArray(saved)), set.commit();
+        EXPECT_EQ(readRaw(top + real), saved);
+        for (const QString& l : QString(links).split(' '))
+            EXPECT_TRUE(QFileInfo(top + l).isSymLink()) << l.toStdString();
+    }
+    EXPECT_EQ(readRaw(top + "real/a.dxf"), "theirs");
+
+    // Two instances saving one set, the first held once its first file is in place (after 11 steps):
+    // the second is refused after a moment; the first goes on and ends well, its set whole.
+    int held[2], go[2], done = 0, status = -1, c = 0;
+    ASSERT_EQ(::pipe(held) | ::pipe(go), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        qtext::saveStepHook() = [&] { ++done == 12 && ::write(held[1], "h", 1) + ::read(go[0], &c, 1); };
+        ::_exit(errorOf([&] { save(names, "first"); }));
+    }
+    ASSERT_EQ(::read(held[0], &c, 1), 1);
+    EXPECT_EQ(errorOf([&] { save(names, "second"); }), 75);
+    EXPECT_EQ(::write(go[1], "g", 1) + ::waitpid(first, &status, 0) + status, 1 + first);
+    for (const QString& n : names) EXPECT_EQ(readRaw(n), "first");
 }
