@@ -125,8 +125,8 @@ QString points(const QVector<QPointF>& v) {
 QString describe(const dxf::Entity& e) {
     const dxf::Entity none;
     const dxf::Attributes &a = e.attrib, &an = none.attrib;
-    const char* kinds[] = {"line", "poly",  "circle", "arc",   "ellipse",
-                           "text", "mtext", "solid",  "hatch", "image"};
+    const char* kinds[] = {"line", "poly",  "circle", "arc",   "ellipse", "text",
+                           "mtext", "solid",  "hatch", "image", "point"};
     QStringList f{kinds[e.type]};
     auto add = [&](bool given, const QString& text) {
         if (given) f << text;
@@ -137,10 +137,8 @@ QString describe(const dxf::Entity& e) {
     add(a.color != an.color || a.color24 != an.color24 || a.weight != an.weight,
         QStringLiteral("color=%1,%2,%3").arg(a.color).arg(a.color24).arg(a.weight));
     add(a.paperSpace, "paper");
-    add(e.mirrored, "mirrored");
     add(e.invisible, "invisible");
     add(e.closed, "closed");
-    add(e.mesh, "mesh");
     add(e.hasData, "data=" + e.data.toByteArray());
     add(!e.pts.isEmpty(), "pts=" + points(e.pts));
     // The table's polylines have two vertices.
@@ -196,8 +194,8 @@ TEST(DxfRecords, PairsBecomeEntityRecords) {
         {"0 SECTION\n2 ENTITIES\n0 LWPOLYLINE\n90 2\n70 1\n10 0\n20 0\n42 1\n10 2\n20 0\n230 -1\n0 POLYLINE\n"
          "66 1\n70 1\n0 VERTEX\n10 4\n20 1\n0 VERTEX\n10 6\n20 1\n42 0.5\n0 SEQEND\n0 CIRCLE\n10 2\n20 1\n"
          "40 0.5\n230 -1\n0 ARC\n10 9\n20 2\n40 1\n50 0\n51 90\n0 ENDSEC\n0 EOF\n",
-         "poly mirrored closed pts=0,0 2,0 bulges=1,0 | poly closed pts=4,1 6,1 bulges=0,0.5 | "
-         "circle mirrored c=2,1 r=0.5 a=0..0 | arc c=9,2 r=1 a=0..1.5708"},
+         "poly closed pts=0,0 -2,0 bulges=-1,0 | poly closed pts=4,1 6,1 bulges=0,0.5 | "
+         "circle c=-2,1 r=0.5 a=0..0 | arc c=9,2 r=1 a=0..1.5708"},
         {"0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 TEXT\n10 1\n20 2\n"
          "11 3\n21 4\n40 0.25\n50 90\n72 1\n73 2\n1 MW-1 \x80\n1001 OTHER\n1000 x=1\n1001 QMAR2002\n"
          "1000 v=1&k=6\n1000 &f=1,2,3,4\n0 MTEXT\n10 5\n20 6\n40 0.2\n71 5\n3 first \n1 second\n0 ENDSEC\n"
@@ -335,7 +333,7 @@ TEST_F(DxfFile, ForeignR12FileIsReadFromItsGeometry) {
     readDxf(file("r12.dxf"), back);
     EXPECT_EQ(back.pageWidth(), 7200) << "12 inches from the limits";
     EXPECT_EQ(back.pageHeight(), 5400);
-    ASSERT_EQ(back.count(), 5) << "the spline and the block's line stay out";
+    ASSERT_EQ(back.count(), 6) << "the block's line stays out: nothing inserts it";
 
     const DrawObject& line = back.at(0);
     EXPECT_EQ(line.kind, Line);
@@ -354,7 +352,7 @@ TEST_F(DxfFile, ForeignR12FileIsReadFromItsGeometry) {
     EXPECT_EQ(circle.frameRect(), QRectF(3000, 2100, 1200, 1200));
     EXPECT_EQ(circle.style.fill, FillMode::None);
 
-    const DrawObject& text = back.at(3);
+    const DrawObject& text = back.at(4);
     EXPECT_EQ(text.kind, Text);
     EXPECT_EQ(text.text, QStringLiteral("Well MW-1 at 20\u00B0C"));
     EXPECT_EQ(text.style.textAlign, 0);
@@ -362,7 +360,12 @@ TEST_F(DxfFile, ForeignR12FileIsReadFromItsGeometry) {
     EXPECT_NEAR(text.y1, 600 - 0.25 * 600 * 0.3465 / 0.716, 1) << "the anchor is the line's middle";
     EXPECT_NEAR(text.style.textHeight, -0.25 * 600 / 0.716, 0.5);
 
-    const DrawObject& arc = back.at(4);
+    const DrawObject& spline = back.at(3); // from its first control point to its last
+    EXPECT_EQ(spline.kind, Polyline);
+    EXPECT_EQ(spline.vertices.first(), QPoint(0, 5400));
+    EXPECT_EQ(spline.vertices.last(), QPoint(1800, 4200));
+
+    const DrawObject& arc = back.at(5);
     EXPECT_EQ(arc.kind, Polyline);
     EXPECT_EQ(arc.vertices.first(), QPoint(6000, 4200));
     EXPECT_EQ(arc.vertices.last(), QPoint(5400, 3600));
