@@ -788,6 +788,9 @@ private:
             if (record_ >= 0 && type_ == "VERTEX" && code >= 70 && code <= 74) {
                 Taken& t = c_.taken[size_t(record_)];
                 (code == 70 ? t.vflags : t.face[code - 71]) = int(*n);
+                // dxflib passes a polyface's faces over: as vertices they reach the polyline, which
+                // takes them by the flags kept here.
+                if (code == 70 && (*n & 128) && !(*n & 64)) value = "192";
             }
         }
         if (code >= 1000) {
@@ -925,7 +928,7 @@ public:
             if (e.block >= 0) continue;
             if (e.type == Entity::InsertE)
                 expand(e, Xf(), nullptr, ++inserts);
-            else if (e.nx == 0 && e.ny == 0 && e.nz > 0)
+            else if (e.nx == 0 && e.ny == 0 && e.nz > 0 && !definition(e.attrib))
                 c_.out.entities.emplace_back() = std::move(e); // already in the world's plane
             else
                 place(std::move(e), Xf(), nullptr, 0);
@@ -959,6 +962,11 @@ private:
             cost_[size_t(b)] = sum;
         }
         return 1 + double(e.cols) * e.rows * cost_[size_t(b)];
+    }
+
+    // The layer of the points a dimension is defined by, which CAD programs never print.
+    static bool definition(const Attributes& a) {
+        return a.layer.size() == 9 && QByteArrayView(a.layer.data(), 9).compare("DEFPOINTS", Qt::CaseInsensitive) == 0;
     }
 
     bool hidden(const std::string& layer) const {
@@ -1009,6 +1017,7 @@ private:
     // An entity placed by its own coordinate system and the inserts it lies in.
     void place(Entity e, const Xf& parent, const Attributes* by, int group) {
         e.attrib = inherit(std::move(e.attrib), by);
+        if (definition(e.attrib)) return;
         e.insert = group;
         const Xf m = e.type == Entity::EllipseE ? parent : parent * ocs(e.nx, e.ny, e.nz, e.elev);
         const double a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];

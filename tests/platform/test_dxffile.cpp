@@ -2,10 +2,12 @@
 // DXF drawing files: our own pages come back with their kinds, frames, styles, texts, tags and
 // groups; foreign files written here by hand from the public description of the format are read
 // from their geometry; damaged files are refused.
+#include "platform/contour/basemap.h"
 #include "platform/drawing/drawcodecs.h"
 #include "platform/drawing/drawmodel.h"
 #include "platform/drawing/dxfrecords.h"
 #include "platform/drawing/objecttags.h"
+#include "platform/qmerror.h"
 #include "support/errorof.h"
 
 #include <QDir>
@@ -518,6 +520,135 @@ TEST_F(DxfFile, TenThousandObjectsComeBack) {
     for (int i = 0; i < 10000; i += 997) {
         EXPECT_EQ(back.at(i).kind, page.at(i).kind) << i;
         EXPECT_EQ(back.at(i).tag(tags::ObjName), page.at(i).tag(tags::ObjName)) << i;
+    }
+}
+
+
+// A shape as a test sees it, in the file's coordinates: "line", "ring", "point" or "text:<text>@<angle>".
+struct Seen {
+    QString kind;
+    QVector<QPointF> pts;
+};
+
+double distanceTo(const QPointF& p, const Seen& s) {
+    double best = INFINITY;
+    const qsizetype n = s.pts.size(), ends = s.kind == "ring" ? n : n - 1;
+    for (qsizetype i = 0; i < std::max<qsizetype>(ends, 1); ++i) {
+        const QPointF a = s.pts[i], b = s.pts[(i + 1) % n], d = b - a;
+        const double len2 = QPointF::dotProduct(d, d);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot((a + d * t - p).x(), (a + d * t - p).y()));
+    }
+    return best;
+}
+
+// Each expected shape is one seen: the same kind, starting at its first point, passing by the others.
+void expectSeen(QList<Seen> seen, const QList<Seen>& expected, double tol) {
+    EXPECT_EQ(seen.size(), expected.size());
+    for (const Seen& e : expected) {
+        const auto match = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) {
+            if (s.kind != e.kind || (e.pts.size() && s.pts.isEmpty())) return false;
+            if (e.pts.size() && std::hypot((s.pts[0] - e.pts[0]).x(), (s.pts[0] - e.pts[0]).y()) > tol) return false;
+            return std::all_of(e.pts.begin(), e.pts.end(), [&](const QPointF& p) { return distanceTo(p, s) <= tol; });
+        });
+        EXPECT_NE(match, seen.end()) << e.kind.toStdString() << " from " << (e.pts.size() ? e.pts[0].x() : 0) << ","
+                                     << (e.pts.size() ? e.pts[0].y() : 0);
+        if (match != seen.end()) seen.erase(match);
+    }
+    for (const Seen& s : seen)
+        ADD_FAILURE() << "not expected: " << s.kind.toStdString() << " from " << s.pts.value(0).x() << ","
+                      << s.pts.value(0).y();
+}
+
+// Foreign files written by an independent library (tests/data/drawings, see PROVENANCE.md there), in
+// the drawing window and as a base map, against coordinates worked out by hand to 0.1 % of their extent.
+TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
+    const double c = std::cos(M_PI / 12), s = std::sin(M_PI / 12), r2 = std::sqrt(0.5);
+    const QList<Seen> blocks = {
+        {"line", {{10, 20}, {10, 24}}}, {"ring", {{9, 23}, {8.5, 22}, {9, 21}}}, {"text:B-1@90", {}},
+        {"line", {{30, 20}, {28, 20}}}, {"ring", {{29.5, 21}, {28.5, 21}}},
+        {"line", {{45, 0}, {47, 0}}}, {"ring", {{46.5, 1}, {45.5, 1}}}, {"line", {{40, 0}, {40, 5}}},
+        {"line", {{0, 40}, {2, 40}}}, {"line", {{10, 40}, {12, 40}}}, {"line", {{0, 45}, {2, 45}}},
+        {"line", {{10, 45}, {12, 45}}}, {"ring", {{1.5, 41}}}, {"ring", {{11.5, 41}}}, {"ring", {{1.5, 46}}},
+        {"ring", {{11.5, 46}}}, {"line", {{-60, 0}, {-62, 0}}}, {"ring", {{-60.5, 1}, {-61.5, 1}}},
+        {"line", {{50, 50}, {52, 50}}}, {"line", {{52, 52}, {50, 52}}}, {"line", {{50, 52}, {50, 50}}},
+        {"ring", {{55, 50}, {57, 50}, {56, 52}}}, {"ring", {{60, 50}, {62, 50}, {62, 52}}},
+        {"ring", {{60, 50}, {62, 52}, {60, 52}}}, {"line", {{65, 55}, {66, 55}, {67, 55}}},
+        {"line", {{65, 57}, {67, 57}}}, {"line", {{65, 55}, {65, 57}}}, {"line", {{66, 55}, {66, 57}}},
+        {"line", {{67, 55}, {67, 57}}}};
+    const struct {
+        const char* name;
+        QPointF origin; // of the sheet, in the file
+        double units;   // drawing units a file unit
+        QList<Seen> shapes;
+    } files[] = {
+        {"ezdxf-blocks-r12.dxf", {-70, 60}, 600, blocks},
+        {"ezdxf-blocks-r2000.dxf", {-70, 60}, 600, blocks},
+        {"ezdxf-kinds-r2018.dxf", {-20, 20}, 600,
+         {{"line", {{0, 0}, {1.5, 1}, {3, 2}}}, {"line", {{5, 0}, {4 + r2, r2}, {4, 1}}},
+          {"line", {{7, 0}, {8, 1}, {9, 0}}}, {"point", {{10, 5}}}, {"line", {{0, 5}, {-1, 4}, {-2, 5}}},
+          {"line", {{-5, -6}, {-5 + 2 * r2, -5 - r2}, {-3, -5}}}, {"text:North@90", {}},
+          {"ring", {{12, 10}, {14, 10}, {14, 12}, {12, 12}}},
+          {"ring", {{-10 * r2, 2}, {-10 * r2 - 2 * r2, 0}, {-10 * r2, -2}, {-8 * r2, 0}}},
+          {"line", {{10, -8}, {10, -6}}}, {"line", {{15, -8}, {15, -6}}}, {"line", {{10.25, -6}, {12, -6}}},
+          {"line", {{13, -6}, {14.75, -6}}}, {"ring", {{14.75, -5.9589}, {15, -6}, {14.75, -6.0411}}},
+          {"ring", {{10.25, -6.0411}, {10, -6}, {10.25, -5.9589}}}, {"text:5@0", {}}}},
+        {"ezdxf-survey-r2000.dxf", {500000, 4000150}, 600 / 0.0254,
+         {{"ring", {{500000, 4000000}, {500200, 4000000}, {500200, 4000150}, {500000, 4000150}}},
+          {"ring", {{500100, 4000050}, {500108.66025, 4000055}, {500105.66025, 4000060.19615}, {500097, 4000055.19615}}},
+          {"ring", {{500030, 4000090}, {500040, 4000090}, {500040, 4000096}, {500030, 4000096}}},
+          {"ring", {{500180, 4000120}, {500180 + 3 * c - 1.5 * s, 4000120 - 3 * s - 1.5 * c},
+                    {500180 + 9 * s, 4000120 + 9 * c}, {500180 - 3 * c - 1.5 * s, 4000120 + 3 * s - 1.5 * c}}},
+          {"text:N@345", {}},
+          {"line", {{500005, 4000020}, {500060, 4000035}, {500120, 4000015}, {500195, 4000030}}},
+          {"line", {{500005, 4000060}, {500060, 4000075}, {500120, 4000055}, {500195, 4000070}}},
+          {"line", {{500005, 4000100}, {500060, 4000115}, {500120, 4000095}, {500195, 4000110}}},
+          {"point", {{500050, 4000020}}}, {"point", {{500150, 4000030}}}, {"point", {{500120, 4000100}}}}},
+    };
+    const QDir data(QStringLiteral(QMAR_TEST_DATA "/drawings"));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const contour::BaseMapData map = contour::readBaseMap(data.filePath(f.name));
+        const double tol = 1e-3 * std::max(map.extent.width(), map.extent.height());
+        QList<Seen> onMap, inWindow, texts;
+        for (const auto& [lines, kind] : {std::pair(&map.lines, "line"), std::pair(&map.rings, "ring")})
+            for (const contour::Ring& ring : *lines)
+                onMap << Seen{kind, QVector<QPointF>(ring.begin(), ring.end() - (*kind == 'r'))};
+        for (const QPointF& p : map.points)
+            onMap << Seen{"point", {p}};
+        DrawModel page;
+        readDxf(data.filePath(f.name), page);
+        const auto file = [&](QPointF u) { return QPointF(f.origin.x() + u.x() / f.units, f.origin.y() - u.y() / f.units); };
+        for (int i = 0; i < page.count(); ++i) {
+            const DrawObject& o = page.at(i);
+            Seen seen{o.kind == Line || o.kind == Polyline ? "line" : "ring", {}};
+            if (o.kind == Text) seen.kind = QStringLiteral("text:%1@%2").arg(o.text).arg(o.style.textAngle);
+            if (o.kind == Line) seen.pts = {file(QPointF(o.x1, o.y1)), file(QPointF(o.x2, o.y2))};
+            for (const QPoint& v : o.vertices)
+                seen.pts << file(v);
+            const QRectF frame = o.frameRect();
+            if (o.kind == Ellipse && frame.width() <= 12) seen = {"point", {file(frame.center())}};
+            else if (o.kind == Ellipse)
+                for (int k = 0; k < 72; ++k) {
+                    const QPointF p(frame.width() / 2 * std::cos(k * M_PI / 36), frame.height() / 2 * std::sin(k * M_PI / 36));
+                    const auto [cs, sn] = cosSinDegrees(o.angle);
+                    seen.pts << file(frame.center() + QPointF(p.x() * cs - p.y() * sn, -(p.x() * sn + p.y() * cs)));
+                }
+            (o.kind == Text ? texts : inWindow) << seen;
+        }
+        QList<Seen> shapes, written;
+        for (const Seen& e : f.shapes)
+            (e.kind.startsWith("text") ? written : shapes) << e;
+        expectSeen(onMap, shapes, tol);
+        expectSeen(inWindow + texts, shapes + written, tol);
+    }
+    // A block that contains itself, through another, and six levels of ten by ten arrays: refused.
+    for (const char* name : {"ezdxf-selfref-r2000.dxf", "ezdxf-bomb-r2000.dxf"}) {
+        DrawModel page;
+        QString detail;
+        EXPECT_EQ(errorOf([&] { readDxf(data.filePath(name), page); }, &detail), 321) << name;
+        EXPECT_TRUE(detail.startsWith(data.filePath(name))) << detail.toStdString();
+        EXPECT_EQ(errorOf([&] { contour::readBaseMap(data.filePath(name)); }, &detail), qmerr::EngineCallFailed);
     }
 }
 
