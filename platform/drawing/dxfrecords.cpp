@@ -309,7 +309,7 @@ public:
                 for (const DL_HatchEdgeData& d : edges)
                     appendEdge(loop, d);
                 if (loop.size() > 1 && near(loop.first(), loop.last(), 1e-9)) loop.removeLast();
-                loops << loop;
+                if (!loop.isEmpty()) loops << loop;
             }
         }
         const int open = open_;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <utility>
@@ -580,11 +581,12 @@ TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
         const char* name;
         QPointF origin; // of the sheet, in the file
         double units;   // drawing units a file unit
+        int groups;     // one for each insert
         QList<Seen> shapes;
     } files[] = {
-        {"ezdxf-blocks-r12.dxf", {-70, 60}, 600, blocks},
-        {"ezdxf-blocks-r2000.dxf", {-70, 60}, 600, blocks},
-        {"ezdxf-kinds-r2018.dxf", {-20, 20}, 600,
+        {"ezdxf-blocks-r12.dxf", {-70, 60}, 600, 5, blocks},
+        {"ezdxf-blocks-r2000.dxf", {-70, 60}, 600, 5, blocks},
+        {"ezdxf-kinds-r2018.dxf", {-20, 20}, 600, 1,
          {{"line", {{0, 0}, {1.5, 1}, {3, 2}}}, {"line", {{5, 0}, {4 + r2, r2}, {4, 1}}},
           {"line", {{7, 0}, {8, 1}, {9, 0}}}, {"point", {{10, 5}}}, {"line", {{0, 5}, {-1, 4}, {-2, 5}}},
           {"line", {{-5, -6}, {-5 + 2 * r2, -5 - r2}, {-3, -5}}}, {"text:North@90", {}},
@@ -593,7 +595,7 @@ TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
           {"line", {{10, -8}, {10, -6}}}, {"line", {{15, -8}, {15, -6}}}, {"line", {{10.25, -6}, {12, -6}}},
           {"line", {{13, -6}, {14.75, -6}}}, {"ring", {{14.75, -5.9589}, {15, -6}, {14.75, -6.0411}}},
           {"ring", {{10.25, -6.0411}, {10, -6}, {10.25, -5.9589}}}, {"text:5@0", {}}}},
-        {"ezdxf-survey-r2000.dxf", {500000, 4000150}, 600 / 0.0254,
+        {"ezdxf-survey-r2000.dxf", {500000, 4000150}, 600 / 0.0254, 3,
          {{"ring", {{500000, 4000000}, {500200, 4000000}, {500200, 4000150}, {500000, 4000150}}},
           {"ring", {{500100, 4000050}, {500108.66025, 4000055}, {500105.66025, 4000060.19615}, {500097, 4000055.19615}}},
           {"ring", {{500030, 4000090}, {500040, 4000090}, {500040, 4000096}, {500030, 4000096}}},
@@ -619,8 +621,10 @@ TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
         DrawModel page;
         readDxf(data.filePath(f.name), page);
         const auto file = [&](QPointF u) { return QPointF(f.origin.x() + u.x() / f.units, f.origin.y() - u.y() / f.units); };
+        QSet<int> groups;
         for (int i = 0; i < page.count(); ++i) {
             const DrawObject& o = page.at(i);
+            if (o.group) groups << o.group;
             Seen seen{o.kind == Line || o.kind == Polyline ? "line" : "ring", {}};
             if (o.kind == Text) seen.kind = QStringLiteral("text:%1@%2").arg(o.text).arg(o.style.textAngle);
             if (o.kind == Line) seen.pts = {file(QPointF(o.x1, o.y1)), file(QPointF(o.x2, o.y2))};
@@ -641,6 +645,7 @@ TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
             (e.kind.startsWith("text") ? written : shapes) << e;
         expectSeen(onMap, shapes, tol);
         expectSeen(inWindow + texts, shapes + written, tol);
+        EXPECT_EQ(groups.size(), f.groups);
     }
     // A block that contains itself, through another, and six levels of ten by ten arrays: refused.
     for (const char* name : {"ezdxf-selfref-r2000.dxf", "ezdxf-bomb-r2000.dxf"}) {
