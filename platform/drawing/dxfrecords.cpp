@@ -578,15 +578,17 @@ public:
             if (!has(2)) return;
             Entity& e = c_.add(Entity::InsertE, attrib, record);
             e.ref = c_.out.decode(text(2)).trimmed().toUpper();
+            e.u = QPointF(1, 1), e.z = 1;
             if (type == "DIMENSION") return;
             e.nx = real(210, 0), e.ny = real(220, 0), e.nz = real(230, 1);
             e.ip = QPointF(real(10, 0), real(20, 0));
             e.elev = real(30, 0);
-            e.sx = real(41, 1), e.sy = real(42, 1), e.sz = real(43, 1);
+            e.u = QPointF(real(41, 1), real(42, 1));
+            e.z = real(43, 1);
             e.rotation = real(50, 0);
-            e.cols = std::max(1, integer(70, 1));
-            e.rows = std::max(1, integer(71, 1));
-            e.colGap = real(44, 0), e.rowGap = real(45, 0);
+            e.pw = std::max(1, integer(70, 1));
+            e.ph = std::max(1, integer(71, 1));
+            e.v = QPointF(real(44, 0), real(45, 0));
         } else if (type == "POINT") {
             Entity& e = c_.add(Entity::PointE, attrib, record);
             e.pts = {QPointF(real(10, 0), real(20, 0))};
@@ -922,13 +924,30 @@ public:
             if (c_.raw[i].block < 0) total += cost(c_.raw[i], 0);
         if (total > Budget)
             damagedFile(path_, QStringLiteral("blocks drawing more than %1 million points").arg(Budget / 1e6));
+        const auto asIs = [](const Entity& e) {
+            return e.type != Entity::InsertE && e.nx == 0 && e.ny == 0 && e.nz > 0 && !definition(e.attrib);
+        };
+        bool allAsIs = true;
+        for (size_t i = 0; i < c_.raw.size() && allAsIs; ++i)
+            allAsIs = c_.raw[i].block >= 0 || asIs(c_.raw[i]);
+        if (allAsIs) { // most pages: the entities stay where they are, without the blocks'
+            size_t kept = 0;
+            for (size_t i = 0; i < c_.raw.size(); ++i)
+                if (c_.raw[i].block < 0) {
+                    if (kept != i) c_.raw[kept] = std::move(c_.raw[i]);
+                    ++kept;
+                }
+            c_.raw.truncate(kept);
+            c_.out.entities = std::move(c_.raw);
+            return;
+        }
         int inserts = 0;
         for (size_t i = 0; i < c_.raw.size(); ++i) {
             Entity& e = c_.raw[i];
             if (e.block >= 0) continue;
             if (e.type == Entity::InsertE)
                 expand(e, Xf(), nullptr, ++inserts);
-            else if (e.nx == 0 && e.ny == 0 && e.nz > 0 && !definition(e.attrib))
+            else if (asIs(e))
                 c_.out.entities.emplace_back() = std::move(e); // already in the world's plane
             else
                 place(std::move(e), Xf(), nullptr, 0);
@@ -961,7 +980,7 @@ private:
                 sum = std::min(sum + cost(c_.raw[m], depth + 1), 1e300);
             cost_[size_t(b)] = sum;
         }
-        return 1 + double(e.cols) * e.rows * cost_[size_t(b)];
+        return 1 + double(e.pw) * e.ph * cost_[size_t(b)];
     }
 
     // The layer of the points a dimension is defined by, which CAD programs never print.
@@ -994,15 +1013,13 @@ private:
         const Collector::Block& block = c_.blocks[size_t(b)];
         const Xf placed = parent * ocs(insert.nx, insert.ny, insert.nz, insert.elev);
         const auto [cs, sn] = cosSinDegrees(insert.rotation);
-        for (int row = 0; row < insert.rows; ++row)
-            for (int col = 0; col < insert.cols; ++col) {
+        const double sx = insert.u.x(), sy = insert.u.y(), sz = insert.z;
+        for (int row = 0; row < insert.ph; ++row)
+            for (int col = 0; col < insert.pw; ++col) {
                 // Scaled from the base point, moved along the array, turned, put at the insertion point.
-                const double ox = col * insert.colGap, oy = row * insert.rowGap;
-                const double x[3] = {insert.sx * cs, insert.sx * sn, 0}, y[3] = {-insert.sy * sn, insert.sy * cs, 0},
-                             z[3] = {0, 0, insert.sz};
-                const double bx = -insert.sx * block.base.x() + ox, by_ = -insert.sy * block.base.y() + oy;
-                const double t[3] = {insert.ip.x() + bx * cs - by_ * sn, insert.ip.y() + bx * sn + by_ * cs,
-                                     -insert.sz * block.baseZ};
+                const double x[3] = {sx * cs, sx * sn, 0}, y[3] = {-sy * sn, sy * cs, 0}, z[3] = {0, 0, sz};
+                const double bx = -sx * block.base.x() + col * insert.v.x(), by_ = -sy * block.base.y() + row * insert.v.y();
+                const double t[3] = {insert.ip.x() + bx * cs - by_ * sn, insert.ip.y() + bx * sn + by_ * cs, -sz * block.baseZ};
                 const Xf xf = placed * Xf::columns(x, y, z, t);
                 for (size_t m : block.members) {
                     const Entity& e = c_.raw[m];

@@ -58,16 +58,14 @@ struct Entity {
     bool solid = true;               // hatch
     QVector<QVector<QPointF>> loops; // hatch: each loop's outline, without its closing point
     std::string_view raw; // this program's fill: its pairs in the file, read only when its shape is gone
-    QPointF u, v;         // image: one pixel along the bottom and the left side
-    int pw = 1, ph = 1;
+    QPointF u, v;         // image: one pixel along the bottom and the left side; insert: x and y scale, spacing
+    int pw = 1, ph = 1;   // image: pixels; insert: columns and rows
     QString ref; // image: the handle of its IMAGEDEF; insert: its block's name in capitals
     int insert = 0; // the place in the file's order of the insert it was drawn by, from 1; 0 none
 
     // While the file is read.
-    double nx = 0, ny = 0, nz = 1, elev = 0, z = 0; // extrusion, elevation; the z of an ellipse's axis
+    double nx = 0, ny = 0, nz = 1, elev = 0, z = 0; // extrusion, elevation; ellipse: its axis's z; insert: z scale
     int block = -1;                                 // the block it belongs to
-    double sx = 1, sy = 1, sz = 1, colGap = 0, rowGap = 0; // insert: scales, array spacing
-    int cols = 1, rows = 1;
     int polyFlags = 0, meshM = 0, meshN = 0; // POLYLINE: its flags and mesh size
     QVector<int> faces;                      // polyface: four vertex numbers a face
 };
@@ -84,6 +82,12 @@ public:
     const T& operator[](size_t i) const { return chunks_[i / Chunk][i % Chunk]; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    // Keeps the first n, giving back the chunks beyond them.
+    void truncate(size_t n) {
+        if (n >= size_) return;
+        size_ = n;
+        chunks_.resize((n + Chunk - 1) / Chunk);
+    }
 
 private:
     static constexpr size_t Chunk = 1024;
