@@ -550,11 +550,12 @@ private:
                 if (loop.size() >= 3) addPoly(Polygon, sheetPoints(loop), s);
             break;
         case Entity::PointE: {
-            // A small round mark, the size of a full stop.
+            // A small round mark, a full stop on a page, and seen on a sheet of any size.
             const QPoint c = sheetPoint(e.pts[0]);
+            const Long r = std::max<Long>(6, Long(std::max(model_.pageWidth(), model_.pageHeight()) / 400));
             s.fill = FillMode::Solid;
             s.fillColor = s.lineColor;
-            model_.add(Ellipse, c.x() - PointMark, c.y() - PointMark, c.x() + PointMark, c.y() + PointMark).style = s;
+            model_.add(Ellipse, c.x() - r, c.y() - r, c.x() + r, c.y() + r).style = s;
             break;
         }
         case Entity::InsertE:
@@ -620,8 +621,6 @@ private:
             p.setPixel(i, 7 - i, 1);
         return *hatchings_.insert(color, p);
     }
-
-    static constexpr int PointMark = 6; // half the mark's width, a hundredth of an inch
 
     QString path_;
     const Records& c_;

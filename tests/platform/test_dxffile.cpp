@@ -631,7 +631,8 @@ TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
             for (const QPoint& v : o.vertices)
                 seen.pts << file(v);
             const QRectF frame = o.frameRect();
-            if (o.kind == Ellipse && frame.width() <= 12) seen = {"point", {file(frame.center())}};
+            const Long mark = 2 * std::max<Long>(6, std::max(page.pageWidth(), page.pageHeight()) / 400);
+            if (o.kind == Ellipse && frame.width() <= mark) seen = {"point", {file(frame.center())}};
             else if (o.kind == Ellipse)
                 for (int k = 0; k < 72; ++k) {
                     const QPointF p(frame.width() / 2 * std::cos(k * M_PI / 36), frame.height() / 2 * std::sin(k * M_PI / 36));
