@@ -912,7 +912,8 @@ private:
 // would draw more than a drawing holds, are refused before anything is expanded.
 class Expansion {
 public:
-    Expansion(const QString& path, Collector& c) : path_(path), c_(c) {}
+    Expansion(const QString& path, Collector& c, qsizetype fileBytes)
+        : path_(path), c_(c), budget_(16e6 + 8.0 * double(fileBytes)) {}
 
     void run() {
         for (size_t i = 0; i < c_.raw.size(); ++i)
@@ -921,9 +922,8 @@ public:
         cost_.assign(c_.blocks.size(), -1);
         double total = 0;
         for (size_t i = 0; i < c_.raw.size(); ++i)
-            if (c_.raw[i].block < 0) total += cost(c_.raw[i], 0);
-        if (total > Budget)
-            damagedFile(path_, QStringLiteral("blocks drawing more than %1 million points").arg(Budget / 1e6));
+            if (c_.raw[i].block < 0 && c_.raw[i].type == Entity::InsertE) total += cost(c_.raw[i], 0);
+        if (total > budget_) damagedFile(path_, QStringLiteral("blocks that expand beyond what a drawing holds"));
         const auto asIs = [](const Entity& e) {
             return e.type != Entity::InsertE && e.nx == 0 && e.ny == 0 && e.nz > 0 && !definition(e.attrib);
         };
@@ -955,15 +955,17 @@ public:
     }
 
 private:
-    // Points, and entities, as a measure of what an entity draws.
-    static constexpr double Budget = 20e6;
+    // What an entity draws, in points: an entity of the drawing weighs as much as 64 of its points.
+    // Inserts may draw a fixed amount and some more for each byte of the file: a file of a few
+    // kilobytes draws at most about 250,000 entities, some hundreds of megabytes.
+    static constexpr double EntityWeight = 64;
     static constexpr int MaxDepth = 1000;
 
     int blockOf(const Entity& insert) const { return c_.blockNamed.value(insert.ref, -1); }
 
     double cost(const Entity& e, int depth) {
         if (e.type != Entity::InsertE) {
-            double n = 1 + double(e.pts.size());
+            double n = EntityWeight + double(e.pts.size());
             for (const auto& loop : e.loops)
                 n += double(loop.size());
             return n;
@@ -971,8 +973,8 @@ private:
         const int b = blockOf(e);
         if (b < 0) return 1;
         double& known = cost_[size_t(b)];
-        if (known == -2 || depth > MaxDepth)
-            damagedFile(path_, QStringLiteral("a block that contains itself: %1").arg(e.ref));
+        if (known == -2) damagedFile(path_, QStringLiteral("a block that contains itself: %1").arg(e.ref));
+        if (depth > MaxDepth) damagedFile(path_, QStringLiteral("blocks nested more than %1 deep").arg(MaxDepth));
         if (known < 0) {
             known = -2;
             double sum = 0;
@@ -980,7 +982,7 @@ private:
                 sum = std::min(sum + cost(c_.raw[m], depth + 1), 1e300);
             cost_[size_t(b)] = sum;
         }
-        return 1 + double(e.pw) * e.ph * cost_[size_t(b)];
+        return EntityWeight + double(e.pw) * e.ph * cost_[size_t(b)];
     }
 
     // The layer of the points a dimension is defined by, which CAD programs never print.
@@ -1151,6 +1153,7 @@ private:
 
     QString path_;
     Collector& c_;
+    double budget_;
     std::vector<double> cost_; // of each block's entities: -1 not known yet, -2 being counted
 };
 
@@ -1192,7 +1195,7 @@ Records readRecords(QByteArrayView bytes, const QString& path) {
     c.out.utf8 = validUtf8(bytes);
     Feeder(path, c).run(bytes);
     c.close();
-    Expansion(path, c).run();
+    Expansion(path, c, bytes.size()).run();
     return std::move(c.out);
 }
 
