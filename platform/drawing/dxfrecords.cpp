@@ -548,6 +548,7 @@ public:
             e.rotation = qRadiansToDegrees((real(50, 0) * 2 * M_PI) / 360.0);
             e.hjust = integer(72, 0);
             e.vjust = integer(type == "TEXT" ? 73 : 74, 0);
+            if (type == "ATTRIB") e.insert = -1; // of the insert before it
         } else if (type == "MTEXT") {
             // Its point and direction are the world's; an angle without a direction is in its own plane.
             Entity& e = c_.add(Entity::MTextE, attrib, record);
@@ -945,12 +946,13 @@ public:
         for (size_t i = 0; i < c_.raw.size(); ++i) {
             Entity& e = c_.raw[i];
             if (e.block >= 0) continue;
+            if (e.insert < 0) e.insert = inserts; // an attribute goes with its insert
             if (e.type == Entity::InsertE)
                 expand(e, Xf(), nullptr, ++inserts);
             else if (asIs(e))
                 c_.out.entities.emplace_back() = std::move(e); // already in the world's plane
             else
-                place(std::move(e), Xf(), nullptr, 0);
+                place(std::move(e), Xf(), nullptr, e.insert);
         }
     }
 

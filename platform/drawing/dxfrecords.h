@@ -61,7 +61,7 @@ struct Entity {
     QPointF u, v;         // image: one pixel along the bottom and the left side; insert: x and y scale, spacing
     int pw = 1, ph = 1;   // image: pixels; insert: columns and rows
     QString ref; // image: the handle of its IMAGEDEF; insert: its block's name in capitals
-    int insert = 0; // the place in the file's order of the insert it was drawn by, from 1; 0 none
+    int insert = 0; // the place in the file's order of the insert it was drawn by or belongs to, from 1; 0 none
 
     // While the file is read.
     double nx = 0, ny = 0, nz = 1, elev = 0, z = 0; // extrusion, elevation; ellipse: its axis's z; insert: z scale
