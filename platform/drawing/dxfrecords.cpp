@@ -260,6 +260,7 @@ public:
             e.faces << t->face[0] << t->face[1] << t->face[2] << t->face[3];
             return;
         }
+        if (t && (t->vflags & 16)) return; // a control point of a smoothed polyline, not on it
         e.pts << QPointF(d.x, d.y);
         e.bulges << d.bulge;
     }
@@ -554,7 +555,7 @@ public:
             Entity& e = c_.add(Entity::MTextE, attrib, record);
             e.ip = QPointF(real(10, 0), real(20, 0));
             e.elev = real(30, 0);
-            e.height = real(40, 0);
+            e.height = real(40, 2.5);
             e.attach = integer(71, 1);
             e.spacing = real(44, 1) > 0 ? real(44, 1) : 1;
             const double dx = real(11, 0), dy = real(21, 0);
@@ -1141,6 +1142,7 @@ private:
         }
         // Sheared: its points.
         double sweep = whole ? 2 * M_PI : std::remainder(a2 - a1, 2 * M_PI);
+        if (!std::isfinite(sweep)) sweep = 2 * M_PI;
         if (sweep <= 1e-12) sweep += 2 * M_PI;
         const int steps = std::max(2, int(std::ceil(sweep / (M_PI / 36))));
         e.type = Entity::PolyE;
