@@ -93,10 +93,6 @@ struct Xf {
                 r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j] + (j == 3 ? m[i][3] : 0);
         return r;
     }
-    bool identity() const {
-        const Xf one;
-        return std::equal(&m[0][0], &m[0][0] + 12, &one.m[0][0]);
-    }
     static Xf columns(const double (&x)[3], const double (&y)[3], const double (&z)[3], const double (&t)[3]) {
         Xf r;
         for (int i = 0; i < 3; ++i)
@@ -218,7 +214,6 @@ Attributes attributesOf(const DL_Attributes& a) {
 // dxflib's entities, and this program's kinds built from their pairs, as records.
 class Collector : public DL_CreationAdapter {
 public:
-
     void setVariableVector(const std::string& key, double v1, double v2, double, int) override {
         if (key == "$LIMMIN") out.limMin = QPointF(v1, v2);
         if (key == "$LIMMAX") out.limMax = QPointF(v1, v2);
@@ -342,7 +337,10 @@ public:
     // The edges of a face that show (a closed outline when all do), as seen from above.
     void face(const Entity& like, const QVector<QPointF>& corners, int hidden) {
         QVector<QPointF> pts = corners;
-        if (pts.size() == 4 && near(pts[2], pts[3], 0)) pts.removeLast(), hidden = (hidden & 3) | (hidden >> 1 & 4);
+        if (pts.size() == 4 && near(pts[2], pts[3], 0)) { // a triangle: its third edge is the fourth
+            pts.removeLast();
+            hidden = (hidden & 3) | (hidden >> 1 & 4);
+        }
         if (pts.size() < 2) return;
         const int all = (1 << pts.size()) - 1;
         if (!(hidden & all) && pts.size() > 2) {
