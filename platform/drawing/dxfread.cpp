@@ -418,7 +418,7 @@ private:
         o.text = text;
     }
 
-    // An entity of another program, from its geometry.
+    // Not hidden, not on paper, not on a layer that is off (but for outlines of ours kept there).
     bool shows(const Entity& e) const {
         return !e.invisible && !e.attrib.paperSpace && (!layerOf(e).hidden || e.hasData);
     }
