@@ -614,8 +614,7 @@ private:
         const auto known = hatchings_.constFind(color);
         if (known != hatchings_.cend()) return *known;
         QImage p(8, 8, QImage::Format_Mono);
-        p.setColor(0, qRgb(255, 255, 255));
-        p.setColor(1, qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
+        p.setColorTable({qRgb(255, 255, 255), toQColor(color).rgb()});
         p.fill(0);
         for (int i = 0; i < 8; ++i)
             p.setPixel(i, 7 - i, 1);
