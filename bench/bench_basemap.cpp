@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,84 @@ void writeDamagedDxf(const QString& path) {
     qtext::WriteBytes(path, b.left(b.size() / 2));
 }
 
+// Site plans as DXF: 200,000 entities of the kinds site plans hold; a block of four entities (an
+// outline with a bulge, a circle, an arc, a line) inserted 100,000 times, turned and scaled; and the
+// same 400,000 entities written out, which the inserts must read in about the same time and memory.
+QByteArray dxfPair(int code, const QByteArray& value) {
+    return QByteArray::number(code) + '\n' + value + '\n';
+}
+QByteArray dxfNumber(int code, double v) {
+    return dxfPair(code, QByteArray::number(v, 'g', 12));
+}
+
+QByteArray houseEntities(double x, double y, double turn, double scale) {
+    const double c = std::cos(turn) * scale, s = std::sin(turn) * scale;
+    const auto at = [&](double px, double py) { return std::pair(x + px * c - py * s, y + px * s + py * c); };
+    QByteArray b = dxfPair(0, "LWPOLYLINE") + dxfPair(8, "BUILDINGS") + dxfPair(90, "4") + dxfPair(70, "1");
+    for (const auto& [px, py, bulge] : {std::tuple(0.0, 0.0, 0.0), {10.0, 0.0, 0.4}, {10.0, 6.0, 0.0}, {0.0, 6.0, 0.0}}) {
+        const auto [wx, wy] = at(px, py);
+        b += dxfNumber(10, wx) + dxfNumber(20, wy) + dxfNumber(42, bulge);
+    }
+    const auto [cx, cy] = at(5, 3);
+    b += dxfPair(0, "CIRCLE") + dxfPair(8, "WELLS") + dxfNumber(10, cx) + dxfNumber(20, cy) + dxfNumber(40, scale);
+    b += dxfPair(0, "ARC") + dxfPair(8, "0") + dxfNumber(10, cx) + dxfNumber(20, cy) + dxfNumber(40, 2 * scale) +
+         dxfNumber(50, turn * 180 / M_PI) + dxfNumber(51, turn * 180 / M_PI + 90);
+    const auto [ax, ay] = at(0, 0);
+    const auto [bx, by] = at(10, 6);
+    b += dxfPair(0, "LINE") + dxfPair(8, "0") + dxfNumber(10, ax) + dxfNumber(20, ay) + dxfNumber(11, bx) +
+         dxfNumber(21, by);
+    return b;
+}
+
+QByteArray dxfFile(const QByteArray& blocks, const QByteArray& entities) {
+    return dxfPair(0, "SECTION") + dxfPair(2, "BLOCKS") + blocks + dxfPair(0, "ENDSEC") + dxfPair(0, "SECTION") +
+           dxfPair(2, "ENTITIES") + entities + dxfPair(0, "ENDSEC") + dxfPair(0, "EOF");
+}
+
+void writeMixedDxf(const QString& path) {
+    QByteArray b;
+    for (int i = 0; i < 200000; ++i) {
+        const double x = 500000 + (i % 500) * 3.1, y = 4000000 + (i / 500) * 2.7;
+        switch (i % 5) {
+        case 0:
+            b += dxfPair(0, "LINE") + dxfPair(8, "0") + dxfNumber(10, x) + dxfNumber(20, y) + dxfNumber(11, x + 2) +
+                 dxfNumber(21, y + 1);
+            break;
+        case 1:
+            b += dxfPair(0, "LWPOLYLINE") + dxfPair(8, "0") + dxfPair(90, "3") + dxfNumber(10, x) + dxfNumber(20, y) +
+                 dxfNumber(10, x + 1) + dxfNumber(20, y + 1) + dxfNumber(42, 0.3) + dxfNumber(10, x + 2) +
+                 dxfNumber(20, y);
+            break;
+        case 2:
+            b += dxfPair(0, "CIRCLE") + dxfPair(8, "WELLS") + dxfNumber(10, x) + dxfNumber(20, y) + dxfNumber(40, 0.5);
+            break;
+        case 3:
+            b += dxfPair(0, "ARC") + dxfPair(8, "0") + dxfNumber(10, x) + dxfNumber(20, y) + dxfNumber(40, 1) +
+                 dxfNumber(50, 10) + dxfNumber(51, 120);
+            break;
+        default:
+            b += dxfPair(0, "TEXT") + dxfPair(8, "0") + dxfNumber(10, x) + dxfNumber(20, y) + dxfNumber(40, 0.5) +
+                 dxfPair(1, "MW-" + QByteArray::number(i));
+        }
+    }
+    qtext::WriteBytes(path, dxfFile({}, b));
+}
+
+void writeInsertedDxf(const QString& inserted, const QString& flat) {
+    const QByteArray block = dxfPair(0, "BLOCK") + dxfPair(8, "0") + dxfPair(2, "HOUSE") + dxfPair(70, "0") +
+                             dxfNumber(10, 0) + dxfNumber(20, 0) + houseEntities(0, 0, 0, 1) + dxfPair(0, "ENDBLK");
+    QByteArray inserts, entities;
+    for (int i = 0; i < 100000; ++i) {
+        const double x = 500000 + (i % 400) * 25.0, y = 4000000 + (i / 400) * 20.0, turn = (i % 12) * M_PI / 6,
+                     scale = 0.5 + (i % 3) * 0.25;
+        inserts += dxfPair(0, "INSERT") + dxfPair(8, "BUILDINGS") + dxfPair(2, "HOUSE") + dxfNumber(10, x) +
+                   dxfNumber(20, y) + dxfNumber(41, scale) + dxfNumber(42, scale) + dxfNumber(50, turn * 180 / M_PI);
+        entities += houseEntities(x, y, turn, scale);
+    }
+    qtext::WriteBytes(inserted, dxfFile(block, inserts));
+    qtext::WriteBytes(flat, dxfFile({}, entities));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,7 +260,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const QString large = dir.filePath("large.tif"), tile = dir.filePath("tile.tif"),
-                  header = dir.filePath("header.tif"), tiles = dir.filePath("tiles.grd"), dxf = dir.filePath("damaged.dxf");
+                  header = dir.filePath("header.tif"), tiles = dir.filePath("tiles.grd"), dxf = dir.filePath("damaged.dxf"),
+                  mixed = dir.filePath("mixed.dxf"), inserted = dir.filePath("inserted.dxf"), flat = dir.filePath("flat.dxf");
     // Made in a child, so that none of it stays in the memory the cases start from.
     const Outcome made = inChild(
         [&] {
@@ -190,6 +270,8 @@ int main(int argc, char** argv) {
             writeHugeTiles(tiles, 4, 16000);
             qtext::WriteBytes(header, claimingHeader());
             writeDamagedDxf(dxf);
+            writeMixedDxf(mixed);
+            writeInsertedDxf(inserted, flat);
             return QString();
         },
         600);
@@ -215,6 +297,9 @@ int main(int argc, char** argv) {
         {"16 x 16 in one 32768 x 32768 tile", tile, false, 2048, 60, "refused, under 2 GB"},
         {"154-byte header, 50000 x 50000 Float64", header, false, 2048, 60, "refused, under 2 GB"},
         {"damaged DXF (NULs in $HANDSEED, cut short)", dxf, false, 2048, 10, "refused within seconds"},
+        {"DXF of 200,000 lines, polylines, circles, arcs, texts", mixed, true, 2048, 2.5, "drawn, as before: 1.7 s"},
+        {"DXF: a block of 4 entities inserted 100,000 times", inserted, true, 2048, 10, "drawn, as the next"},
+        {"DXF: those 400,000 entities written out", flat, true, 2048, 10, "drawn"},
         {"grid file: 16 x 16 in one 32768 x 32768 tile", tile, false, 2048, 60, "refused, under 2 GB", grid},
         {"grid file: 4 x 4 in 16000 x 16000 tiles", tiles, false, 2048, 60, "refused, under 2 GB", grid},
     };

@@ -32,13 +32,13 @@ bool isDxf(const QString& file) {
 }
 
 // A line, or with closed a ring ending at its first point.
-void addPath(const QVector<QPointF>& pts, bool closed, bool mirrored, const QString& path, BaseMapData& out) {
+void addPath(const QVector<QPointF>& pts, bool closed, const QString& path, BaseMapData& out) {
     Ring r;
     r.reserve(size_t(pts.size()) + 1);
     for (const QPointF& p : pts) {
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
             raiseCallFailed(QStringLiteral("coordinates out of range in ") + path);
-        r.emplace_back(mirrored ? -p.x() : p.x(), p.y());
+        r.emplace_back(p.x(), p.y());
     }
     if (closed && r.size() >= 3) {
         if (r.back() != r.front()) r.push_back(r.front());
@@ -48,9 +48,10 @@ void addPath(const QVector<QPointF>& pts, bool closed, bool mirrored, const QStr
     }
 }
 
-// The outlines of a DXF's entities in the file's own coordinates: arcs and bulges as short straight
-// pieces, solids and hatch loops as rings. Texts and images are left out, as is what the drawing
-// hides (layers that are off, invisible and paper-space entities).
+// The outlines of a DXF's entities in the file's own coordinates, seen from above, blocks expanded:
+// arcs and bulges as short straight pieces, solids and hatch loops as rings, points as points. Texts
+// and images are left out, as is what the drawing hides (layers that are off, invisible and
+// paper-space entities).
 void readDxf(const QString& file, const QString& path, BaseMapData& out) {
     using draw::dxf::Entity;
     const qtext::WholeFile bytes(file);
@@ -66,7 +67,7 @@ void readDxf(const QString& file, const QString& path, BaseMapData& out) {
     const auto angle = [](double a) { return std::remainder(a, 2 * M_PI); };
     for (size_t i = 0; i < records.entities.size(); ++i) {
         const Entity& e = records.entities[i];
-        if (e.invisible || e.mesh || e.attrib.paperSpace ||
+        if (e.invisible || e.attrib.paperSpace ||
             records.layers.value(records.decode(e.attrib.layer).toUpper()).hidden)
             continue;
         QVector<QPointF> pts;
@@ -105,12 +106,17 @@ void readDxf(const QString& file, const QString& path, BaseMapData& out) {
         case Entity::HatchE:
             for (const QVector<QPointF>& loop :
                  e.loops.isEmpty() && !e.raw.empty() ? draw::dxf::fillLoops(e.raw) : e.loops)
-                addPath(loop, true, e.mirrored, path, out);
+                addPath(loop, true, path, out);
+            break;
+        case Entity::PointE:
+            if (!std::isfinite(e.pts[0].x()) || !std::isfinite(e.pts[0].y()))
+                raiseCallFailed(QStringLiteral("coordinates out of range in ") + path);
+            out.points.emplace_back(e.pts[0].x(), e.pts[0].y());
             break;
         default:
             break;
         }
-        addPath(pts, closed, e.mirrored, path, out);
+        addPath(pts, closed, path, out);
     }
 }
 

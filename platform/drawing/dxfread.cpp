@@ -157,11 +157,25 @@ private:
         for (const auto& [code, perUnit] : inches)
             if (c_.insUnits == code) fileToInch = perUnit;
         map_.perUnit = 1 / (UnitsPerInch * fileToInch);
-        std::optional<QRectF> found;
-        if (c_.limMin && c_.limMax && c_.limMax->x() > c_.limMin->x() && c_.limMax->y() > c_.limMin->y())
-            found = QRectF(*c_.limMin, *c_.limMax);
-        else
-            found = extent();
+        // The sheet is the limits that hold what is drawn (always those of a page of ours); else the
+        // extent the file gives where it holds what is drawn, else the extent of what is drawn.
+        const auto given = [](const std::optional<QPointF>& a, const std::optional<QPointF>& b) -> std::optional<QRectF> {
+            if (a && b && b->x() > a->x() && b->y() > a->y()) return QRectF(*a, *b);
+            return std::nullopt;
+        };
+        const auto holds = [](const QRectF& outer, const QRectF& inner) {
+            const double slack = 1e-9 * std::max(outer.width(), outer.height());
+            return inner.left() >= outer.left() - slack && inner.right() <= outer.right() + slack &&
+                   inner.top() >= outer.top() - slack && inner.bottom() <= outer.bottom() + slack;
+        };
+        std::optional<QRectF> found = given(c_.limMin, c_.limMax);
+        bool ours = false;
+        for (size_t i = 0; i < c_.entities.size() && !ours; ++i)
+            ours = c_.entities[i].hasData;
+        if (!found || !ours) {
+            const std::optional<QRectF> drawn = extent(), stated = given(c_.extMin, c_.extMax);
+            if (drawn && !(found && holds(*found, *drawn))) found = stated && holds(*stated, *drawn) ? stated : drawn;
+        }
         if (!found) { // nothing gives a sheet: the model's own, from the origin
             map_.y0 = model_.pageHeight() * map_.perUnit;
             return;
@@ -188,17 +202,17 @@ private:
         };
         for (size_t i = 0; i < c_.entities.size(); ++i) {
             const Entity& e = c_.entities[i];
-            auto own = [&](QPointF p) { return e.mirrored ? QPointF(-p.x(), p.y()) : p; };
+            if (!shows(e)) continue;
             for (const QPointF& p : e.pts)
-                take(own(p));
+                take(p);
             for (const auto& loop : hatchLoops(e))
                 for (const QPointF& p : loop)
-                    take(own(p));
+                    take(p);
             switch (e.type) {
             case Entity::CircleE:
             case Entity::ArcE:
-                take(own(e.c) - QPointF(e.r, e.r));
-                take(own(e.c) + QPointF(e.r, e.r));
+                take(e.c - QPointF(e.r, e.r));
+                take(e.c + QPointF(e.r, e.r));
                 break;
             case Entity::EllipseE: {
                 const double a = std::hypot(e.axis.x(), e.axis.y());
@@ -207,7 +221,7 @@ private:
                 break;
             }
             case Entity::TextE:
-                take(own(e.hjust || e.vjust ? e.ap : e.ip));
+                take(e.hjust || e.vjust ? e.ap : e.ip);
                 break;
             case Entity::MTextE:
                 take(e.ip);
@@ -265,11 +279,11 @@ private:
         QVector<QPoint> vertices;
         if (poly) {
             // The points are the shape; they must still span the frame.
-            if (e.type != Entity::PolyE || e.mirrored || e.closed != (src.kind == Polygon) || e.pts.isEmpty())
+            if (e.type != Entity::PolyE || e.closed != (src.kind == Polygon) || e.pts.isEmpty())
                 return false;
             for (double b : e.bulges)
                 if (b != 0) return false;
-            vertices = sheetPoints(e.pts, false);
+            vertices = sheetPoints(e.pts);
             const QRect span = QPolygon(vertices).boundingRect();
             const QRectF frame = src.frameRect();
             if (std::abs(span.left() - frame.left()) > 1 || std::abs(span.top() - frame.top()) > 1 ||
@@ -305,7 +319,6 @@ private:
 
     Shape shapeFromEntity(const Entity& e) const {
         Shape s;
-        if (e.mirrored) return s;
         switch (e.type) {
         case Entity::LineE:
             s.type = Shape::Segment;
@@ -379,11 +392,11 @@ private:
         return s;
     }
 
-    QVector<QPoint> sheetPoints(const QVector<QPointF>& pts, bool mirrored) const {
+    QVector<QPoint> sheetPoints(const QVector<QPointF>& pts) const {
         QVector<QPoint> out;
         out.reserve(pts.size());
         for (const QPointF& p : pts)
-            out << sheetPoint(mirrored ? QPointF(-p.x(), p.y()) : p);
+            out << sheetPoint(p);
         return out;
     }
 
@@ -405,13 +418,25 @@ private:
         o.text = text;
     }
 
-    // An entity of another program, from its geometry.
+    // Not hidden, not on paper, not on a layer that is off (but for outlines of ours kept there).
+    bool shows(const Entity& e) const {
+        return !e.invisible && !e.attrib.paperSpace && (!layerOf(e).hidden || e.hasData);
+    }
+
+    // An entity of another program, from its geometry; those of one insert make a group.
     void foreign(const Entity& e) {
-        if (e.invisible || e.mesh || e.attrib.paperSpace) return;
-        if (layerOf(e).hidden && !e.hasData) return;
+        if (!shows(e)) return;
+        const int before = model_.count();
+        foreignShape(e);
+        if (e.insert <= 0) return;
+        if (e.insert != insert_) insert_ = e.insert, group_ = 0;
+        if (model_.count() > before && group_ == 0) group_ = ++groups_;
+        for (int i = before; i < model_.count(); ++i)
+            model_.at(i).group = group_;
+    }
+
+    void foreignShape(const Entity& e) {
         Style s = styleOf(e);
-        const bool m = e.mirrored;
-        auto own = [m](QPointF p) { return m ? QPointF(-p.x(), p.y()) : p; };
         switch (e.type) {
         case Entity::LineE: {
             const QPoint a = sheetPoint(e.pts[0]), b = sheetPoint(e.pts[1]);
@@ -424,22 +449,21 @@ private:
             const qsizetype n = e.pts.size();
             for (qsizetype i = 0; i + 1 < n || (e.closed && i < n && n > 1); ++i) {
                 const double bulge = i < e.bulges.size() ? e.bulges[i] : 0;
-                appendBulge(pts, e.pts[i], e.pts[(i + 1) % n], m ? -bulge : bulge);
+                appendBulge(pts, e.pts[i], e.pts[(i + 1) % n], bulge);
             }
             if (e.closed && pts.size() > 1) pts.removeLast(); // back at the start
-            addPoly(e.closed ? Polygon : Polyline, sheetPoints(pts, m), s);
+            addPoly(e.closed ? Polygon : Polyline, sheetPoints(pts), s);
             break;
         }
         case Entity::CircleE: {
-            const QPoint a = sheetPoint(own(e.c) + QPointF(-e.r, e.r)),
-                         b = sheetPoint(own(e.c) + QPointF(e.r, -e.r));
+            const QPoint a = sheetPoint(e.c + QPointF(-e.r, e.r)), b = sheetPoint(e.c + QPointF(e.r, -e.r));
             model_.add(Ellipse, a.x(), a.y(), b.x(), b.y()).style = s;
             break;
         }
         case Entity::ArcE: {
             QVector<QPointF> pts;
             appendArc(pts, e.c, QPointF(e.r, 0), 1, e.a1, e.a2, true);
-            addPoly(Polyline, sheetPoints(pts, m), s);
+            addPoly(Polyline, sheetPoints(pts), s);
             break;
         }
         case Entity::EllipseE: {
@@ -456,19 +480,19 @@ private:
             } else {
                 QVector<QPointF> pts;
                 appendArc(pts, e.c, e.axis, e.ratio, e.a1, e.a2, true);
-                addPoly(Polyline, sheetPoints(pts, false), s);
+                addPoly(Polyline, sheetPoints(pts), s);
             }
             break;
         }
         case Entity::TextE: {
             if (e.height <= 0) break;
-            double rotation = m ? 180 - e.rotation : e.rotation;
-            QPointF p = own(e.hjust || e.vjust ? e.ap : e.ip);
+            double rotation = e.rotation;
+            QPointF p = e.hjust || e.vjust ? e.ap : e.ip;
             int align = std::clamp(e.hjust, 0, 2);
             int vjust = e.vjust;
             if (e.hjust == 3 || e.hjust == 5) { // aligned or fitted between the two points
-                p = (own(e.ip) + own(e.ap)) / 2;
-                const QPointF d = own(e.ap) - own(e.ip);
+                p = (e.ip + e.ap) / 2;
+                const QPointF d = e.ap - e.ip;
                 if (d != QPointF()) rotation = qRadiansToDegrees(std::atan2(d.y(), d.x()));
                 align = 1;
                 vjust = 0;
@@ -513,16 +537,28 @@ private:
             s.fill = FillMode::Solid;
             s.fillColor = s.lineColor;
             s.lineStyle = NoLine;
-            addPoly(Polygon, sheetPoints(pts, m), s);
+            addPoly(Polygon, sheetPoints(pts), s);
             break;
         }
         case Entity::HatchE:
-            if (!e.solid) break; // a pattern of lines has no shape here
+            // A pattern of lines as the drawing's nearest: hatching in its colour within its outline.
+            s.fill = e.solid ? FillMode::Solid : FillMode::Picture;
+            s.fillColor = s.lineColor;
+            if (!e.solid) s.fillPicture = hatching(s.lineColor);
+            s.lineStyle = e.solid ? NoLine : s.lineStyle;
+            for (const QVector<QPointF>& loop : hatchLoops(e))
+                if (loop.size() >= 3) addPoly(Polygon, sheetPoints(loop), s);
+            break;
+        case Entity::PointE: {
+            // A small round mark, a full stop on a page, and seen on a sheet of any size.
+            const QPoint c = sheetPoint(e.pts[0]);
+            const Long r = std::max<Long>(6, Long(std::max(model_.pageWidth(), model_.pageHeight()) / 400));
             s.fill = FillMode::Solid;
             s.fillColor = s.lineColor;
-            s.lineStyle = NoLine;
-            for (const QVector<QPointF>& loop : hatchLoops(e))
-                if (loop.size() >= 3) addPoly(Polygon, sheetPoints(loop, m), s);
+            model_.add(Ellipse, c.x() - r, c.y() - r, c.x() + r, c.y() + r).style = s;
+            break;
+        }
+        case Entity::InsertE:
             break;
         case Entity::ImageE: {
             if (e.pw <= 0 || e.ph <= 0) break;
@@ -573,9 +609,23 @@ private:
         return {};
     }
 
+    // Lines at 45 degrees in the colour, eight pixels apart, on white.
+    QImage hatching(Long color) const {
+        const auto known = hatchings_.constFind(color);
+        if (known != hatchings_.cend()) return *known;
+        QImage p(8, 8, QImage::Format_Mono);
+        p.setColorTable({qRgb(255, 255, 255), toQColor(color).rgb()});
+        p.fill(0);
+        for (int i = 0; i < 8; ++i)
+            p.setPixel(i, 7 - i, 1);
+        return *hatchings_.insert(color, p);
+    }
+
     QString path_;
     const Records& c_;
     DrawModel& model_;
+    int insert_ = 0, group_ = 0, groups_ = 0; // the insert drawn last, its group, the groups given
+    mutable QHash<Long, QImage> hatchings_;
     Mapping map_;
     const Entity* fill_ = nullptr;
     QHash<int, QImage> patterns_;

@@ -13,10 +13,13 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <sstream>
+#include <tuple>
 
 namespace draw::dxf {
 
@@ -68,6 +71,64 @@ bool isIntCode(int c) {
            (c >= 440 && c <= 459) || (c >= 1060 && c <= 1071);
 }
 
+// ---- coordinate systems ----------------------------------------------------------------------------
+
+// A placing of three-dimensional points, seen from above: what an entity's own coordinate system and
+// the inserts of the blocks it lies in make of its points.
+struct Xf {
+    double m[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+
+    QPointF at(double x, double y, double z) const {
+        return {m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3], m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3]};
+    }
+    QPointF at(const QPointF& p, double z = 0) const { return at(p.x(), p.y(), z); }
+    QPointF vec(double x, double y, double z) const {
+        return {m[0][0] * x + m[0][1] * y + m[0][2] * z, m[1][0] * x + m[1][1] * y + m[1][2] * z};
+    }
+    // This one after the other.
+    Xf operator*(const Xf& o) const {
+        Xf r;
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 4; ++j)
+                r.m[i][j] = m[i][0] * o.m[0][j] + m[i][1] * o.m[1][j] + m[i][2] * o.m[2][j] + (j == 3 ? m[i][3] : 0);
+        return r;
+    }
+    static Xf columns(const double (&x)[3], const double (&y)[3], const double (&z)[3], const double (&t)[3]) {
+        Xf r;
+        for (int i = 0; i < 3; ++i)
+            r.m[i][0] = x[i], r.m[i][1] = y[i], r.m[i][2] = z[i], r.m[i][3] = t[i];
+        return r;
+    }
+};
+
+void unit(double (&v)[3]) {
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (l > 0) v[0] /= l, v[1] /= l, v[2] /= l;
+}
+void cross(const double (&a)[3], const double (&b)[3], double (&out)[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// The coordinate system of an entity of the extrusion, at its elevation: the format's arbitrary
+// axis rule.
+Xf ocs(double nx, double ny, double nz, double elevation) {
+    double n[3] = {nx, ny, nz};
+    if (!(std::isfinite(nx) && std::isfinite(ny) && std::isfinite(nz)) || (nx == 0 && ny == 0 && nz == 0))
+        n[0] = n[1] = 0, n[2] = 1;
+    unit(n);
+    if (n[0] == 0 && n[1] == 0 && n[2] == 1 && elevation == 0) return {};
+    const double wy[3] = {0, 1, 0}, wz[3] = {0, 0, 1};
+    double ax[3], ay[3];
+    cross(std::abs(n[0]) < 1.0 / 64 && std::abs(n[1]) < 1.0 / 64 ? wy : wz, n, ax);
+    unit(ax);
+    cross(n, ax, ay);
+    unit(ay);
+    const double t[3] = {n[0] * elevation, n[1] * elevation, n[2] * elevation};
+    return Xf::columns(ax, ay, n, t);
+}
+
 // A hatch edge's points, after those of the edges before it.
 void appendEdge(QVector<QPointF>& loop, const DL_HatchEdgeData& d) {
     switch (d.type) {
@@ -94,10 +155,17 @@ void appendEdge(QVector<QPointF>& loop, const DL_HatchEdgeData& d) {
         appendArc(loop, QPointF(d.cx, d.cy), axis, d.type == 2 ? 1 : d.ratio, a1, a2, d.ccw);
         break;
     }
-    case 4:
+    case 4: {
+        QVector<QPointF> control, fit;
         for (const auto& p : d.controlPoints)
-            if (p.size() >= 2) loop << QPointF(p[0], p[1]);
+            if (p.size() >= 2) control << QPointF(p[0], p[1]);
+        for (const auto& p : d.fitPoints)
+            if (p.size() >= 2) fit << QPointF(p[0], p[1]);
+        QVector<double> weights(d.weights.begin(), d.weights.end()), knots(d.knots.begin(), d.knots.end());
+        const QVector<QPointF> pts = splinePoints(int(d.degree), control, weights, knots, fit);
+        loop << (!loop.isEmpty() && !pts.isEmpty() && near(loop.last(), pts.first(), 1e-9) ? pts.mid(1) : pts);
         break;
+    }
     }
 }
 
@@ -129,6 +197,9 @@ private:
 
 // What the feeder takes of an entity itself.
 struct Taken {
+    int block = -1; // the block it belongs to
+    int vflags = 0; // a vertex's flags and, of a polyface's face, its vertex numbers
+    int face[4] = {0, 0, 0, 0};
     bool hasData = false;
     Joined data;
     bool invisible = false;
@@ -143,12 +214,11 @@ Attributes attributesOf(const DL_Attributes& a) {
 // dxflib's entities, and this program's kinds built from their pairs, as records.
 class Collector : public DL_CreationAdapter {
 public:
-    Records out;
-    Store<Taken> taken; // by the number the reading pass gives each entity
-
     void setVariableVector(const std::string& key, double v1, double v2, double, int) override {
         if (key == "$LIMMIN") out.limMin = QPointF(v1, v2);
         if (key == "$LIMMAX") out.limMax = QPointF(v1, v2);
+        if (key == "$EXTMIN") out.extMin = QPointF(v1, v2);
+        if (key == "$EXTMAX") out.extMax = QPointF(v1, v2);
     }
     void setVariableInt(const std::string& key, int value, int) override {
         if (key == "$INSUNITS") out.insUnits = value;
@@ -167,19 +237,25 @@ public:
         out.layers.insert(out.decode(d.name).toUpper(), l);
     }
 
-    void addLine(const DL_LineData& d) override {
-        Entity& e = begin(Entity::LineE, false);
-        e.pts = {QPointF(d.x1, d.y1), QPointF(d.x2, d.y2)};
-    }
     void addPolyline(const DL_PolylineData& d) override {
         Entity& e = begin(Entity::PolyE, true);
         e.closed = d.flags & 1;
-        e.mesh = d.flags & (16 | 64);
-        open_ = int(out.entities.size()) - 1;
+        e.polyFlags = d.flags;
+        e.meshM = int(d.m);
+        e.meshN = int(d.n);
+        e.elev = d.elevation;
+        if (d.flags & (8 | 16 | 64)) e.nx = e.ny = 0, e.nz = 1; // 3D polylines and meshes: world coordinates
+        open_ = int(raw.size()) - 1;
     }
     void addVertex(const DL_VertexData& d) override {
-        if (open_ < 0 || out.entities[size_t(open_)].type != Entity::PolyE) return;
-        Entity& e = out.entities[size_t(open_)];
+        if (open_ < 0 || raw[size_t(open_)].type != Entity::PolyE) return;
+        Entity& e = raw[size_t(open_)];
+        const Taken* t = record_ >= 0 && size_t(record_) < taken.size() ? &taken[size_t(record_)] : nullptr;
+        if (t && (e.polyFlags & 64) && (t->vflags & 128) && !(t->vflags & 64)) {
+            e.faces << t->face[0] << t->face[1] << t->face[2] << t->face[3];
+            return;
+        }
+        if (t && (t->vflags & 16)) return; // a control point of a smoothed polyline, not on it
         e.pts << QPointF(d.x, d.y);
         e.bulges << d.bulge;
     }
@@ -187,6 +263,7 @@ public:
         Entity& e = begin(Entity::CircleE, true);
         e.c = QPointF(d.cx, d.cy);
         e.r = d.radius;
+        e.elev = d.cz;
     }
     void addArc(const DL_ArcData& d) override {
         Entity& e = begin(Entity::ArcE, true);
@@ -194,58 +271,21 @@ public:
         e.r = d.radius;
         e.a1 = qDegreesToRadians(d.angle1);
         e.a2 = qDegreesToRadians(d.angle2);
+        e.elev = d.cz;
     }
-    void addEllipse(const DL_EllipseData& d) override {
-        Entity& e = begin(Entity::EllipseE, false);
-        e.c = QPointF(d.cx, d.cy);
-        e.axis = QPointF(d.mx, d.my);
-        e.ratio = d.ratio;
-        e.a1 = d.angle1;
-        e.a2 = d.angle2;
-    }
-    void addText(const DL_TextData& d) override {
-        Entity& e = begin(Entity::TextE, true);
-        e.ip = QPointF(d.ipx, d.ipy);
-        e.ap = QPointF(d.apx, d.apy);
-        e.height = d.height;
-        e.rotation = qRadiansToDegrees(d.angle);
-        e.hjust = d.hJustification;
-        e.vjust = d.vJustification;
-    }
-    void addMText(const DL_MTextData& d) override {
-        Entity& e = begin(Entity::MTextE, false);
-        e.ip = QPointF(d.ipx, d.ipy);
-        e.height = d.height;
-        e.rotation = (d.dirx != 0 || d.diry != 0) ? qRadiansToDegrees(std::atan2(d.diry, d.dirx))
-                                                  : qRadiansToDegrees(d.angle);
-        e.attach = d.attachmentPoint;
-        e.spacing = d.lineSpacingFactor > 0 ? d.lineSpacingFactor : 1;
-    }
-    void addSolid(const DL_SolidData& d) override {
-        Entity& e = begin(Entity::SolidE, true);
-        e.pts = {QPointF(d.x[0], d.y[0]), QPointF(d.x[1], d.y[1]), QPointF(d.x[3], d.y[3]),
-                 QPointF(d.x[2], d.y[2])};
-    }
+    void addSolid(const DL_SolidData& d) override { corners(d); }
+    void addTrace(const DL_TraceData& d) override { corners(d); }
     void addHatch(const DL_HatchData& d) override {
         Entity& e = begin(Entity::HatchE, true);
         e.solid = d.solid;
-        open_ = int(out.entities.size()) - 1;
+        open_ = int(raw.size()) - 1;
     }
     void addHatchLoop(const DL_HatchLoopData&) override {
-        if (open_ >= 0 && out.entities[size_t(open_)].type == Entity::HatchE) edges_.emplace_back();
+        if (open_ >= 0 && raw[size_t(open_)].type == Entity::HatchE) edges_.emplace_back();
     }
     void addHatchEdge(const DL_HatchEdgeData& d) override {
-        if (open_ >= 0 && out.entities[size_t(open_)].type == Entity::HatchE && !edges_.empty())
+        if (open_ >= 0 && raw[size_t(open_)].type == Entity::HatchE && !edges_.empty())
             edges_.back().push_back(d);
-    }
-    void addImage(const DL_ImageData& d) override {
-        Entity& e = begin(Entity::ImageE, false);
-        e.ip = QPointF(d.ipx, d.ipy);
-        e.u = QPointF(d.ux, d.uy);
-        e.v = QPointF(d.vx, d.vy);
-        e.pw = d.width;
-        e.ph = d.height;
-        e.ref = handleKey(d.ref);
     }
     void linkImage(const DL_ImageDefData& d) override {
         out.imageFiles.insert(handleKey(d.ref), out.decode(d.file));
@@ -256,31 +296,34 @@ public:
     }
     void endSequence() override { close(); }
 
-    // The entity open ends: a hatch gets the outlines of its edges.
+    // The entity open ends: a hatch gets the outlines of its edges, a mesh or polyface its edges.
     void close() {
-        if (open_ >= 0 && out.entities[size_t(open_)].type == Entity::HatchE) {
-            QVector<QVector<QPointF>>& loops = out.entities[size_t(open_)].loops;
+        if (open_ >= 0 && raw[size_t(open_)].type == Entity::HatchE) {
+            QVector<QVector<QPointF>>& loops = raw[size_t(open_)].loops;
             for (const auto& edges : edges_) {
                 QVector<QPointF> loop;
                 for (const DL_HatchEdgeData& d : edges)
                     appendEdge(loop, d);
                 if (loop.size() > 1 && near(loop.first(), loop.last(), 1e-9)) loop.removeLast();
-                loops << loop;
+                if (!loop.isEmpty()) loops << loop;
             }
         }
+        const int open = open_;
         edges_.clear();
         open_ = -1;
+        if (open >= 0 && raw[size_t(open)].type == Entity::PolyE && (raw[size_t(open)].polyFlags & (16 | 64)))
+            meshEdges(size_t(open));
     }
 
     // A new entity, with what the reading pass took of it as its record.
-    Entity& add(Entity::Type type, const Attributes& attrib, bool mirrored, int record) {
+    Entity& add(Entity::Type type, const Attributes& attrib, int record) {
         close();
-        Entity& e = out.entities.emplace_back();
+        Entity& e = raw.emplace_back();
         e.type = type;
         e.attrib = attrib;
-        e.mirrored = mirrored;
         if (record >= 0 && size_t(record) < taken.size()) {
             Taken& r = taken[size_t(record)];
+            e.block = r.block;
             e.invisible = r.invisible;
             e.hasData = r.hasData;
             const std::string_view data = r.data.get();
@@ -291,10 +334,98 @@ public:
         return e;
     }
 
+    // The edges of a face that show (a closed outline when all do), as seen from above.
+    void face(const Entity& like, const QVector<QPointF>& corners, int hidden) {
+        QVector<QPointF> pts = corners;
+        if (pts.size() == 4 && near(pts[2], pts[3], 0)) { // a triangle: its third edge is the fourth
+            pts.removeLast();
+            hidden = (hidden & 3) | (hidden >> 1 & 4);
+        }
+        if (pts.size() < 2) return;
+        const int all = (1 << pts.size()) - 1;
+        if (!(hidden & all) && pts.size() > 2) {
+            Entity& e = copyOf(like, Entity::PolyE);
+            e.pts = pts;
+            e.closed = true;
+            return;
+        }
+        for (qsizetype i = 0; i < pts.size(); ++i)
+            if (!(hidden & (1 << i)) && pts[i] != pts[(i + 1) % pts.size()])
+                copyOf(like, Entity::LineE).pts = {pts[i], pts[(i + 1) % pts.size()]};
+    }
+
+    Records out;
+    Store<Entity> raw;     // as the file gives them, blocks' entities among them
+    Store<Taken> taken;    // by the number the reading pass gives each entity
+    int currentBlock = -1; // the block whose entities are read now
+    struct Block {
+        QPointF base;
+        double baseZ = 0;
+        std::vector<size_t> members;
+    };
+    std::vector<Block> blocks;
+    QHash<QString, int> blockNamed; // by name in capitals
+
 private:
     Entity& begin(Entity::Type type, bool ownCoordinates) {
-        return add(type, attributesOf(getAttributes()),
-                   ownCoordinates && getExtrusion()->getDirection()[2] < 0, record_);
+        Entity& e = add(type, attributesOf(getAttributes()), record_);
+        if (ownCoordinates) {
+            const double* n = getExtrusion()->getDirection();
+            e.nx = n[0], e.ny = n[1], e.nz = n[2];
+        }
+        return e;
+    }
+
+    template <typename D> void corners(const D& d) {
+        Entity& e = begin(Entity::SolidE, true);
+        e.pts = {QPointF(d.x[0], d.y[0]), QPointF(d.x[1], d.y[1]), QPointF(d.x[3], d.y[3]),
+                 QPointF(d.x[2], d.y[2])};
+        e.elev = d.z[0];
+    }
+
+    // An entity of the same record drawn for another: for the pieces of a mesh or a face.
+    Entity& copyOf(const Entity& like, Entity::Type type) {
+        Entity& e = raw.emplace_back();
+        e.type = type;
+        e.attrib = like.attrib;
+        e.block = like.block;
+        e.invisible = like.invisible;
+        return e;
+    }
+
+    // A polygon mesh as its rows and columns, a polyface as its faces' edges that show.
+    void meshEdges(size_t at) {
+        const Entity mesh = std::move(raw[size_t(at)]);
+        raw[at].type = Entity::PolyE; // what it leaves is empty
+        raw[at].attrib = mesh.attrib;
+        const QVector<QPointF>& v = mesh.pts;
+        if (mesh.polyFlags & 64) {
+            for (qsizetype f = 0; f + 3 < mesh.faces.size(); f += 4) {
+                QVector<QPointF> corners;
+                int hidden = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int n = mesh.faces[f + k];
+                    if (n == 0 || std::abs(n) > v.size()) break;
+                    if (n < 0) hidden |= 1 << k;
+                    corners << v[std::abs(n) - 1];
+                }
+                face(mesh, corners, hidden);
+            }
+            return;
+        }
+        const int m = mesh.meshM, n = mesh.meshN;
+        if (m < 1 || n < 1 || qsizetype(m) * n > v.size()) return;
+        for (int i = 0; i < m; ++i) {
+            Entity& e = copyOf(mesh, Entity::PolyE);
+            e.pts = v.mid(qsizetype(i) * n, n);
+            e.closed = mesh.polyFlags & 32;
+        }
+        for (int j = 0; j < n; ++j) {
+            Entity& e = copyOf(mesh, Entity::PolyE);
+            for (int i = 0; i < m; ++i)
+                e.pts << v[qsizetype(i) * n + j];
+            e.closed = mesh.polyFlags & 1;
+        }
     }
 
     int open_ = -1;
@@ -356,67 +487,155 @@ struct Lines {
     }
 };
 
-// Handles, class markers, owners, heights above the plane and line type scales are not used here.
+// Handles, class markers, owners, thicknesses and line type scales are not used here.
 bool unused(int code, bool entities) {
     return (code == 5 && entities) || code == 100 || code == 102 || code == 330 || code == 360 || code == 48 ||
-           (code >= 30 && code <= 39);
+           code == 39;
 }
 
-// The entities this program writes (and the same kinds from other programs), built straight from
-// their pairs as dxflib would build them: the file is read once, and most of a page is these.
+// The entities this program writes (and the same kinds from other programs), and the kinds dxflib
+// does not read, built straight from their pairs: the file is read once, and most of a page is these.
 class OwnKinds {
 public:
     static bool handles(std::string_view type) {
-        return type == "LINE" || type == "LWPOLYLINE" || type == "ELLIPSE" || type == "TEXT" || type == "IMAGE";
+        return type == "LINE" || type == "LWPOLYLINE" || type == "ELLIPSE" || type == "TEXT" || type == "IMAGE" ||
+               type == "MTEXT" || type == "ATTRIB" || type == "INSERT" || type == "DIMENSION" || type == "POINT" ||
+               type == "SPLINE" || type == "3DFACE" || type == "BLOCK" || type == "ENDBLK";
     }
 
     OwnKinds(const std::vector<Pair>& pairs, Collector& c) : pairs_(pairs), c_(c) {}
 
     void build(std::string_view type, int record) {
+        if (type == "BLOCK") {
+            const QString name = c_.out.decode(text(2)).trimmed().toUpper();
+            c_.currentBlock = int(c_.blocks.size());
+            c_.blocks.push_back({QPointF(real(10, 0), real(20, 0)), real(30, 0), {}});
+            if (!c_.blockNamed.contains(name)) c_.blockNamed.insert(name, c_.currentBlock);
+            return;
+        }
+        if (type == "ENDBLK") {
+            c_.currentBlock = -1;
+            return;
+        }
         const Attributes attrib = attributes();
-        const bool mirrored = real(230, 1.0) < 0;
         if (type == "LINE") {
-            Entity& e = c_.add(Entity::LineE, attrib, false, record);
+            Entity& e = c_.add(Entity::LineE, attrib, record);
             e.pts = {QPointF(real(10, 0), real(20, 0)), QPointF(real(11, 0), real(21, 0))};
+            e.elev = real(30, 0);
         } else if (type == "LWPOLYLINE") {
-            Entity& e = c_.add(Entity::PolyE, attrib, mirrored, record);
+            Entity& e = add(Entity::PolyE, attrib, record);
             const int flags = integer(70, 0);
             e.closed = flags & 1;
-            e.mesh = flags & (16 | 64);
+            e.elev = real(38, 0);
             vertices(e);
         } else if (type == "ELLIPSE") {
-            Entity& e = c_.add(Entity::EllipseE, attrib, false, record);
+            Entity& e = add(Entity::EllipseE, attrib, record);
             e.c = QPointF(real(10, 0), real(20, 0));
+            e.elev = real(30, 0);
             e.axis = QPointF(real(11, 0), real(21, 0));
+            e.z = real(31, 0);
             e.ratio = real(40, 1);
             e.a1 = real(41, 0);
             e.a2 = real(42, 2 * M_PI);
-        } else if (type == "TEXT") {
-            Entity& e = c_.add(Entity::TextE, attrib, mirrored, record);
+        } else if (type == "TEXT" || type == "ATTRIB") {
+            if (type == "ATTRIB" && (integer(70, 0) & 1)) return; // a hidden attribute
+            Entity& e = add(Entity::TextE, attrib, record);
             e.ip = QPointF(real(10, 0), real(20, 0));
+            e.elev = real(30, 0);
             e.ap = QPointF(real(11, DL_NANDOUBLE), real(21, DL_NANDOUBLE));
             e.height = real(40, 2.5);
             e.rotation = qRadiansToDegrees((real(50, 0) * 2 * M_PI) / 360.0);
             e.hjust = integer(72, 0);
-            e.vjust = integer(73, 0);
+            e.vjust = integer(type == "TEXT" ? 73 : 74, 0);
+            if (type == "ATTRIB") e.insert = -1; // of the insert before it
+        } else if (type == "MTEXT") {
+            // Its point and direction are the world's; an angle without a direction is in its own plane.
+            Entity& e = c_.add(Entity::MTextE, attrib, record);
+            e.ip = QPointF(real(10, 0), real(20, 0));
+            e.elev = real(30, 0);
+            e.height = real(40, 2.5);
+            e.attach = integer(71, 1);
+            e.spacing = real(44, 1) > 0 ? real(44, 1) : 1;
+            const double dx = real(11, 0), dy = real(21, 0);
+            if (dx != 0 || dy != 0) {
+                e.rotation = qRadiansToDegrees(std::atan2(dy, dx));
+            } else {
+                const auto [cs, sn] = cosSinDegrees(real(50, 0));
+                const Xf own = ocs(real(210, 0), real(220, 0), real(230, 1), 0);
+                const QPointF d = own.vec(cs, sn, 0);
+                e.rotation = qRadiansToDegrees(std::atan2(d.y(), d.x()));
+            }
         } else if (type == "IMAGE") {
-            Entity& e = c_.add(Entity::ImageE, attrib, false, record);
+            Entity& e = c_.add(Entity::ImageE, attrib, record);
             e.ip = QPointF(real(10, 0), real(20, 0));
             e.u = QPointF(real(11, 1), real(21, 0));
             e.v = QPointF(real(12, 0), real(22, 1));
             e.pw = integer(13, 1);
             e.ph = integer(23, 1);
             e.ref = handleKey(std::string(text(340)));
+        } else if (type == "INSERT" || type == "DIMENSION") {
+            // A dimension is drawn by its block, in the world's coordinates.
+            if (!has(2)) return;
+            Entity& e = c_.add(Entity::InsertE, attrib, record);
+            e.ref = c_.out.decode(text(2)).trimmed().toUpper();
+            e.u = QPointF(1, 1), e.z = 1;
+            if (type == "DIMENSION") return;
+            e.nx = real(210, 0), e.ny = real(220, 0), e.nz = real(230, 1);
+            e.ip = QPointF(real(10, 0), real(20, 0));
+            e.elev = real(30, 0);
+            e.u = QPointF(real(41, 1), real(42, 1));
+            e.z = real(43, 1);
+            e.rotation = real(50, 0);
+            e.pw = std::max(1, integer(70, 1));
+            e.ph = std::max(1, integer(71, 1));
+            e.v = QPointF(real(44, 0), real(45, 0));
+        } else if (type == "POINT") {
+            Entity& e = c_.add(Entity::PointE, attrib, record);
+            e.pts = {QPointF(real(10, 0), real(20, 0))};
+            e.elev = real(30, 0);
+        } else if (type == "SPLINE") {
+            QVector<QPointF> control, fit;
+            QVector<double> knots, weights;
+            for (const Pair& p : pairs_) {
+                if (p.code == 10) control << QPointF(number(p.value), 0);
+                if (p.code == 20 && !control.isEmpty()) control.last().setY(number(p.value));
+                if (p.code == 11) fit << QPointF(number(p.value), 0);
+                if (p.code == 21 && !fit.isEmpty()) fit.last().setY(number(p.value));
+                if (p.code == 40) knots << number(p.value);
+                if (p.code == 41) weights << number(p.value);
+            }
+            Entity& e = c_.add(Entity::PolyE, attrib, record);
+            e.pts = splinePoints(integer(71, 3), control, weights, knots, fit);
+            e.closed = (integer(70, 0) & 1) && control.isEmpty() && fit.size() > 2;
+        } else if (type == "3DFACE") {
+            Entity like;
+            like.attrib = attrib;
+            if (record >= 0 && size_t(record) < c_.taken.size()) {
+                like.block = c_.taken[size_t(record)].block;
+                like.invisible = c_.taken[size_t(record)].invisible;
+            }
+            QVector<QPointF> corners;
+            for (int k = 0; k < 4; ++k)
+                corners << QPointF(real(10 + k, 0), real(20 + k, 0));
+            c_.close();
+            c_.face(like, corners, integer(70, 0));
         }
     }
 
     // This program's fill without its boundary: the boundary stays as pairs for when it is needed.
     void buildFill(int record) {
-        Entity& e = c_.add(Entity::HatchE, attributes(), real(230, 1.0) < 0, record);
+        Entity& e = add(Entity::HatchE, attributes(), record);
         e.solid = integer(70, 0) != 0;
     }
 
 private:
+    // An entity in its own coordinate system.
+    Entity& add(Entity::Type type, const Attributes& attrib, int record) {
+        Entity& e = c_.add(type, attrib, record);
+        e.nx = real(210, 0), e.ny = real(220, 0), e.nz = real(230, 1);
+        return e;
+    }
+
     Attributes attributes() const {
         Attributes a{std::string(has(8) ? text(8) : "0"), integer(62, 256), integer(420, -1),
                      integer(370, -1)};
@@ -509,6 +728,7 @@ public:
 
 private:
     enum class Section { None, Header, Tables, Blocks, Entities, Objects, Other };
+    bool drawn() const { return section_ == Section::Entities || section_ == Section::Blocks; }
 
     // True at the end mark.
     bool pair(int code, std::string_view value, qsizetype bytesLeft, int line) {
@@ -567,6 +787,13 @@ private:
             if (code == 90 && type_ == "LWPOLYLINE" && (*n < 0 || *n > bytesLeft / 4))
                 damagedFile(path_, QStringLiteral("a polyline of %1 vertices on line %2").arg(*n).arg(line));
             if (code == 60 && record_ >= 0) c_.taken[size_t(record_)].invisible = *n != 0;
+            if (record_ >= 0 && type_ == "VERTEX" && code >= 70 && code <= 74) {
+                Taken& t = c_.taken[size_t(record_)];
+                (code == 70 ? t.vflags : t.face[code - 71]) = int(*n);
+                // dxflib passes a polyface's faces over: as vertices they reach the polyline, which
+                // takes them by the flags kept here.
+                if (code == 70 && (*n & 128) && !(*n & 64)) value = "192";
+            }
         }
         if (code >= 1000) {
             if (code == 1001) ours_ = trimmed(value) == AppName;
@@ -578,9 +805,9 @@ private:
             return false;
         }
         if (record_ >= 0 &&
-            ((code == 1 && (type_ == "TEXT" || type_ == "MTEXT")) || (code == 3 && type_ == "MTEXT")))
+            ((code == 1 && (type_ == "TEXT" || type_ == "MTEXT" || type_ == "ATTRIB")) || (code == 3 && type_ == "MTEXT")))
             c_.taken[size_t(record_)].text.append(value, c_.out.joined);
-        if (unused(code, section_ == Section::Entities)) return false;
+        if (unused(code, drawn())) return false;
         // dxflib reads lines of up to 1024 bytes; a longer value is of no use here.
         put(code, value.substr(0, 1000));
         return false;
@@ -590,10 +817,15 @@ private:
         switch (section_) {
         case Section::Tables:
             return name == "LAYER";
+        case Section::Blocks:
+            if (name == "BLOCK" || name == "ENDBLK") return true;
+            [[fallthrough]];
         case Section::Entities:
             return name == "LINE" || name == "LWPOLYLINE" || name == "POLYLINE" || name == "VERTEX" ||
                    name == "SEQEND" || name == "CIRCLE" || name == "ARC" || name == "ELLIPSE" ||
-                   name == "TEXT" || name == "MTEXT" || name == "SOLID" || name == "HATCH" || name == "IMAGE";
+                   name == "TEXT" || name == "MTEXT" || name == "SOLID" || name == "TRACE" || name == "HATCH" ||
+                   name == "IMAGE" || name == "INSERT" || name == "ATTRIB" || name == "DIMENSION" ||
+                   name == "POINT" || name == "SPLINE" || name == "3DFACE";
         case Section::Objects:
             return name == "IMAGEDEF";
         default:
@@ -624,9 +856,9 @@ private:
             put(9, name);
             return;
         }
-        if (section_ == Section::Entities) {
+        if (drawn()) {
             record_ = int(c_.taken.size());
-            c_.taken.emplace_back();
+            c_.taken.emplace_back().block = c_.currentBlock;
             if (OwnKinds::handles(name) || name == "HATCH") own_.push_back({0, name});
             entityStart_ = pairStart_;
             if (!own_.empty()) return;
@@ -675,6 +907,258 @@ private:
     qsizetype hatchHead_ = -1;
 };
 
+// The entities of the file as drawn: inserts by the entities of their blocks, nested to any depth,
+// everything in the world's plane seen from above. Blocks that contain themselves, and inserts that
+// would draw more than a drawing holds, are refused before anything is expanded.
+class Expansion {
+public:
+    Expansion(const QString& path, Collector& c, qsizetype fileBytes)
+        : path_(path), c_(c), budget_(16e6 + 8.0 * double(fileBytes)) {}
+
+    void run() {
+        for (size_t i = 0; i < c_.raw.size(); ++i)
+            if (const int b = c_.raw[i].block; b >= 0 && size_t(b) < c_.blocks.size())
+                c_.blocks[size_t(b)].members.push_back(i);
+        cost_.assign(c_.blocks.size(), -1);
+        double total = 0;
+        for (size_t i = 0; i < c_.raw.size(); ++i)
+            if (c_.raw[i].block < 0 && c_.raw[i].type == Entity::InsertE) total += cost(c_.raw[i], 0);
+        if (total > budget_) damagedFile(path_, QStringLiteral("blocks that expand beyond what a drawing holds"));
+        const auto asIs = [](const Entity& e) {
+            return e.type != Entity::InsertE && e.nx == 0 && e.ny == 0 && e.nz > 0 && !definition(e.attrib);
+        };
+        bool allAsIs = true;
+        for (size_t i = 0; i < c_.raw.size() && allAsIs; ++i)
+            allAsIs = c_.raw[i].block >= 0 || asIs(c_.raw[i]);
+        if (allAsIs) { // most pages: the entities stay where they are, without the blocks'
+            size_t kept = 0;
+            for (size_t i = 0; i < c_.raw.size(); ++i)
+                if (c_.raw[i].block < 0) {
+                    if (kept != i) c_.raw[kept] = std::move(c_.raw[i]);
+                    ++kept;
+                }
+            c_.raw.truncate(kept);
+            c_.out.entities = std::move(c_.raw);
+            return;
+        }
+        int inserts = 0;
+        for (size_t i = 0; i < c_.raw.size(); ++i) {
+            Entity& e = c_.raw[i];
+            if (e.block >= 0) continue;
+            if (e.insert < 0) e.insert = inserts; // an attribute goes with its insert
+            if (e.type == Entity::InsertE)
+                expand(e, Xf(), nullptr, ++inserts);
+            else if (asIs(e))
+                c_.out.entities.emplace_back() = std::move(e); // already in the world's plane
+            else
+                place(std::move(e), Xf(), nullptr, e.insert);
+        }
+    }
+
+private:
+    // What an entity draws, in points: an entity of the drawing weighs as much as 64 of its points.
+    // Inserts may draw a fixed amount and some more for each byte of the file: a file of a few
+    // kilobytes draws at most about 250,000 entities, some hundreds of megabytes.
+    static constexpr double EntityWeight = 64;
+    static constexpr int MaxDepth = 1000;
+
+    int blockOf(const Entity& insert) const { return c_.blockNamed.value(insert.ref, -1); }
+
+    double cost(const Entity& e, int depth) {
+        if (e.type != Entity::InsertE) {
+            double n = EntityWeight + double(e.pts.size());
+            for (const auto& loop : e.loops)
+                n += double(loop.size());
+            return n;
+        }
+        const int b = blockOf(e);
+        if (b < 0) return 1;
+        double& known = cost_[size_t(b)];
+        if (known == -2) damagedFile(path_, QStringLiteral("a block that contains itself: %1").arg(e.ref));
+        if (depth > MaxDepth) damagedFile(path_, QStringLiteral("blocks nested more than %1 deep").arg(MaxDepth));
+        if (known < 0) {
+            known = -2;
+            double sum = 0;
+            for (size_t m : c_.blocks[size_t(b)].members)
+                sum = std::min(sum + cost(c_.raw[m], depth + 1), 1e300);
+            cost_[size_t(b)] = sum;
+        }
+        return EntityWeight + double(e.pw) * e.ph * cost_[size_t(b)];
+    }
+
+    // The layer of the points a dimension is defined by, which CAD programs never print.
+    static bool definition(const Attributes& a) {
+        return a.layer.size() == 9 && QByteArrayView(a.layer.data(), 9).compare("DEFPOINTS", Qt::CaseInsensitive) == 0;
+    }
+
+    bool hidden(const std::string& layer) const {
+        return c_.out.layers.value(c_.out.decode(layer).toUpper()).hidden;
+    }
+
+    // What an entity of the block takes of its insert: the layer for layer 0, colour, line type and
+    // weight where it gives them by block.
+    static Attributes inherit(Attributes a, const Attributes* by) {
+        if (!by) return a;
+        if (a.layer == "0") a.layer = by->layer;
+        if (a.color == 0) a.color = by->color, a.color24 = a.color24 >= 0 ? a.color24 : by->color24;
+        if (QString::fromStdString(a.linetype).compare(QLatin1StringView("BYBLOCK"), Qt::CaseInsensitive) == 0)
+            a.linetype = by->linetype;
+        if (a.weight == -2) a.weight = by->weight;
+        a.paperSpace = a.paperSpace || by->paperSpace;
+        return a;
+    }
+
+    void expand(const Entity& insert, const Xf& parent, const Attributes* by, int group) {
+        const int b = blockOf(insert);
+        if (b < 0 || insert.invisible) return;
+        const Attributes self = inherit(insert.attrib, by);
+        if (hidden(self.layer)) return;
+        const Collector::Block& block = c_.blocks[size_t(b)];
+        const Xf placed = parent * ocs(insert.nx, insert.ny, insert.nz, insert.elev);
+        const auto [cs, sn] = cosSinDegrees(insert.rotation);
+        const double sx = insert.u.x(), sy = insert.u.y(), sz = insert.z;
+        for (int row = 0; row < insert.ph; ++row)
+            for (int col = 0; col < insert.pw; ++col) {
+                // Scaled from the base point, moved along the array, turned, put at the insertion point.
+                const double x[3] = {sx * cs, sx * sn, 0}, y[3] = {-sy * sn, sy * cs, 0}, z[3] = {0, 0, sz};
+                const double bx = -sx * block.base.x() + col * insert.v.x(), by_ = -sy * block.base.y() + row * insert.v.y();
+                const double t[3] = {insert.ip.x() + bx * cs - by_ * sn, insert.ip.y() + bx * sn + by_ * cs, -sz * block.baseZ};
+                const Xf xf = placed * Xf::columns(x, y, z, t);
+                for (size_t m : block.members) {
+                    const Entity& e = c_.raw[m];
+                    if (e.type == Entity::InsertE)
+                        expand(e, xf, &self, group);
+                    else
+                        place(Entity(e), xf, &self, group);
+                }
+            }
+    }
+
+    // An entity placed by its own coordinate system and the inserts it lies in.
+    void place(Entity e, const Xf& parent, const Attributes* by, int group) {
+        e.attrib = inherit(std::move(e.attrib), by);
+        if (definition(e.attrib)) return;
+        e.insert = group;
+        const Xf m = e.type == Entity::EllipseE ? parent : parent * ocs(e.nx, e.ny, e.nz, e.elev);
+        const double a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];
+        const double det = a * d - b * c, s1 = a * a + c * c, s2 = b * b + d * d;
+        // A placing that keeps circles keeps bulges and arcs as they are; another traces them.
+        const bool similar =
+            std::abs(a * b + c * d) <= 1e-9 * (s1 + s2) && std::abs(s1 - s2) <= 1e-9 * (s1 + s2) && s1 > 0;
+        if (e.type == Entity::PolyE && !similar && e.bulges.count(0.0) != e.bulges.size()) {
+            QVector<QPointF> traced{e.pts.value(0)};
+            const qsizetype n = e.pts.size();
+            for (qsizetype i = 0; i + 1 < n || (e.closed && i < n && n > 1); ++i)
+                appendBulge(traced, e.pts[i], e.pts[(i + 1) % n], e.bulges.value(i));
+            if (e.closed && traced.size() > 1) traced.removeLast();
+            e.pts = traced;
+            e.bulges.fill(0, traced.size());
+        }
+        for (QPointF& p : e.pts)
+            p = m.at(p);
+        switch (e.type) {
+        case Entity::PolyE:
+            if (det < 0)
+                for (double& bulge : e.bulges)
+                    bulge = -bulge;
+            break;
+        case Entity::CircleE:
+        case Entity::ArcE:
+            conic(e, m.at(e.c), m.vec(e.r, 0, 0), m.vec(0, e.r, 0));
+            break;
+        case Entity::EllipseE: {
+            // The minor axis lies a quarter turn from the major one about the extrusion.
+            double n[3] = {e.nx, e.ny, e.nz}, u[3] = {e.axis.x(), e.axis.y(), e.z}, v[3];
+            unit(n);
+            cross(n, u, v);
+            conic(e, m.at(e.c, e.elev), m.vec(u[0], u[1], u[2]),
+                  m.vec(v[0] * e.ratio, v[1] * e.ratio, v[2] * e.ratio));
+            break;
+        }
+        case Entity::HatchE:
+            if (e.loops.isEmpty() && !e.raw.empty()) e.loops = fillLoops(e.raw);
+            e.raw = {};
+            for (auto& loop : e.loops)
+                for (QPointF& p : loop)
+                    p = m.at(p);
+            break;
+        case Entity::TextE:
+        case Entity::MTextE: {
+            e.ip = m.at(e.ip);
+            e.ap = m.at(e.ap);
+            const auto [cs, sn] = cosSinDegrees(e.rotation);
+            const QPointF along = m.vec(cs, sn, 0), up = m.vec(-sn, cs, 0);
+            const double length = std::hypot(along.x(), along.y());
+            if (length > 0) {
+                e.rotation = qRadiansToDegrees(std::atan2(along.y(), along.x()));
+                e.height *= std::abs(along.x() * up.y() - along.y() * up.x()) / length;
+            }
+            break;
+        }
+        case Entity::ImageE:
+            e.ip = m.at(e.ip);
+            e.u = m.vec(e.u.x(), e.u.y(), 0);
+            e.v = m.vec(e.v.x(), e.v.y(), 0);
+            break;
+        default:
+            break;
+        }
+        e.nx = e.ny = 0, e.nz = 1, e.elev = 0, e.z = 0;
+        if (e.type == Entity::PolyE && e.pts.isEmpty()) return;
+        c_.out.entities.emplace_back() = std::move(e);
+    }
+
+    // A circle, arc or ellipse placed, given by its centre and the placed ends of its two half axes:
+    // a circle, arc or ellipse again where they stay square to each other, else its points.
+    static void conic(Entity& e, QPointF c, QPointF u, QPointF v) {
+        const bool circle = e.type != Entity::EllipseE;
+        double a1 = circle && e.type == Entity::CircleE ? 0 : e.a1, a2 = e.type == Entity::CircleE ? 2 * M_PI : e.a2;
+        const bool whole = e.type == Entity::CircleE || std::abs(std::abs(a2 - a1) - 2 * M_PI) < 1e-9;
+        if (u.x() * v.y() - u.y() * v.x() < 0) { // mirrored: the angles run the other way
+            v = -v;
+            std::tie(a1, a2) = std::pair(-a2, -a1);
+        }
+        const double lu = std::hypot(u.x(), u.y()), lv = std::hypot(v.x(), v.y());
+        const double scale = std::max(lu, lv);
+        e.c = c;
+        if (std::abs(QPointF::dotProduct(u, v)) <= 1e-9 * scale * scale && lu > 0 && lv > 0) {
+            if (circle && std::abs(lu - lv) <= 1e-9 * scale) {
+                const double turn = std::atan2(u.y(), u.x());
+                e.r = lu;
+                if (e.type == Entity::ArcE) e.a1 = a1 + turn, e.a2 = a2 + turn;
+                return;
+            }
+            if (lv > lu) { // the longer half axis is the major one, a quarter turn on
+                std::tie(u, v) = std::pair(v, -u);
+                a1 -= M_PI / 2, a2 -= M_PI / 2;
+            }
+            e.type = Entity::EllipseE;
+            e.axis = u;
+            e.ratio = std::min(lu, lv) / std::max(lu, lv);
+            e.a1 = whole ? 0 : a1, e.a2 = whole ? 2 * M_PI : a2;
+            return;
+        }
+        // Sheared: its points.
+        double sweep = whole ? 2 * M_PI : std::remainder(a2 - a1, 2 * M_PI);
+        if (!std::isfinite(sweep)) sweep = 2 * M_PI;
+        if (sweep <= 1e-12) sweep += 2 * M_PI;
+        const int steps = std::max(2, int(std::ceil(sweep / (M_PI / 36))));
+        e.type = Entity::PolyE;
+        e.pts.clear();
+        for (int k = 0; k < steps + (whole ? 0 : 1); ++k) {
+            const double t = a1 + sweep * k / steps;
+            e.pts << c + u * std::cos(t) + v * std::sin(t);
+        }
+        e.bulges.fill(0, e.pts.size());
+        e.closed = whole;
+    }
+
+    QString path_;
+    Collector& c_;
+    double budget_;
+    std::vector<double> cost_; // of each block's entities: -1 not known yet, -2 being counted
+};
+
 // Files of 2007 and after are UTF-8; older ones are taken as Windows 1252 unless their bytes read
 // as UTF-8.
 bool validUtf8(QByteArrayView bytes) {
@@ -713,6 +1197,7 @@ Records readRecords(QByteArrayView bytes, const QString& path) {
     c.out.utf8 = validUtf8(bytes);
     Feeder(path, c).run(bytes);
     c.close();
+    Expansion(path, c, bytes.size()).run();
     return std::move(c.out);
 }
 
@@ -732,7 +1217,103 @@ QVector<QVector<QPointF>> fillLoops(std::string_view raw) {
     feed(0, "EOF");
     feed.flush();
     c.close();
-    return c.out.entities.empty() ? QVector<QVector<QPointF>>() : c.out.entities[0].loops;
+    return c.raw.empty() ? QVector<QVector<QPointF>>() : c.raw[0].loops;
+}
+
+} // namespace draw::dxf
+
+namespace draw::dxf {
+
+namespace {
+
+// A cubic through the points, by their distances along it, straight at its ends.
+QVector<QPointF> throughPoints(const QVector<QPointF>& fit) {
+    const qsizetype n = fit.size();
+    if (n < 3) return fit;
+    QVector<double> t(n, 0.0);
+    for (qsizetype i = 1; i < n; ++i)
+        t[i] = t[i - 1] + std::max(1e-12, std::hypot(fit[i].x() - fit[i - 1].x(), fit[i].y() - fit[i - 1].y()));
+    // Second derivatives of the natural cubic, by the tridiagonal system's elimination.
+    QVector<QPointF> m2(n), rhs(n);
+    QVector<double> diag(n, 1.0), upper(n, 0.0);
+    for (qsizetype i = 1; i + 1 < n; ++i) {
+        const double h0 = t[i] - t[i - 1], h1 = t[i + 1] - t[i];
+        const double lower = h0 / 6;
+        diag[i] = (h0 + h1) / 3 - lower * upper[i - 1] / diag[i - 1];
+        upper[i] = h1 / 6;
+        rhs[i] = (fit[i + 1] - fit[i]) / h1 - (fit[i] - fit[i - 1]) / h0 - rhs[i - 1] * (lower / diag[i - 1]);
+    }
+    for (qsizetype i = n - 2; i >= 1; --i)
+        m2[i] = (rhs[i] - m2[i + 1] * upper[i]) / diag[i];
+    QVector<QPointF> out{fit[0]};
+    constexpr int Pieces = 16;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double h = t[i + 1] - t[i];
+        for (int k = 1; k <= Pieces; ++k) {
+            const double b = double(k) / Pieces, a = 1 - b;
+            out << fit[i] * a + fit[i + 1] * b + (m2[i] * (a * a * a - a) + m2[i + 1] * (b * b * b - b)) * (h * h / 6);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QVector<QPointF> splinePoints(int degree, const QVector<QPointF>& control, QVector<double> weights,
+                              QVector<double> knots, const QVector<QPointF>& fit) {
+    const int n = int(control.size());
+    if (n < 2) return throughPoints(fit);
+    const int p = std::clamp(degree, 1, n - 1);
+    if (weights.size() != n || std::any_of(weights.begin(), weights.end(), [](double w) { return !(w > 0); }))
+        weights.fill(1.0, n);
+    if (knots.size() != n + p + 1 || !std::is_sorted(knots.begin(), knots.end()) || !(knots[p] < knots[n])) {
+        knots.clear();
+        for (int i = 0; i < n + p + 1; ++i)
+            knots << std::clamp(i - p, 0, n - p);
+    }
+    double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
+    for (const QPointF& q : control)
+        x1 = std::min(x1, q.x()), y1 = std::min(y1, q.y()), x2 = std::max(x2, q.x()), y2 = std::max(y2, q.y());
+    const double tol = 1e-4 * std::hypot(x2 - x1, y2 - y1);
+    // de Boor's algorithm in the span of t, weights as a third coordinate.
+    std::vector<std::array<double, 3>> d(size_t(p) + 1);
+    const auto at = [&](double t, int k) {
+        for (int j = 0; j <= p; ++j) {
+            const QPointF& q = control[k - p + j];
+            const double w = weights[k - p + j];
+            d[size_t(j)] = {q.x() * w, q.y() * w, w};
+        }
+        for (int r = 1; r <= p; ++r)
+            for (int j = p; j >= r; --j) {
+                const double lo = knots[j + k - p], hi = knots[j + 1 + k - r];
+                const double alpha = hi > lo ? (t - lo) / (hi - lo) : 0;
+                for (int c = 0; c < 3; ++c)
+                    d[size_t(j)][size_t(c)] = (1 - alpha) * d[size_t(j) - 1][size_t(c)] + alpha * d[size_t(j)][size_t(c)];
+            }
+        const auto& r = d[size_t(p)];
+        return QPointF(r[0] / r[2], r[1] / r[2]);
+    };
+    QVector<QPointF> out{at(knots[p], p)};
+    // Each span halved until its middle lies within the tolerance of the chord.
+    const std::function<void(double, double, QPointF, QPointF, int, int)> span =
+        [&](double t0, double t1, QPointF a, QPointF b, int k, int depth) {
+            const double tm = (t0 + t1) / 2;
+            const QPointF m = at(tm, k);
+            const QPointF chord = b - a;
+            const double len = std::hypot(chord.x(), chord.y());
+            const double off = len > 0 ? std::abs(chord.x() * (m - a).y() - chord.y() * (m - a).x()) / len
+                                       : std::hypot((m - a).x(), (m - a).y());
+            if (depth < 12 && (depth < 2 || off > tol)) {
+                span(t0, tm, a, m, k, depth + 1);
+                span(tm, t1, m, b, k, depth + 1);
+            } else {
+                out << b;
+            }
+        };
+    for (int k = p; k < n; ++k)
+        if (knots[k + 1] > knots[k])
+            span(knots[k], knots[k + 1], out.last(), at(knots[k + 1], k), k, p == 1 ? 12 : 0);
+    return out;
 }
 
 } // namespace draw::dxf

@@ -148,6 +148,11 @@ TEST(DrawingFormatTable, FilesOfOtherProgramsAreRead) {
             objects << kindName(page.at(i).kind) + (page.at(i).kind == Text ? ":" + page.at(i).text : QString());
         EXPECT_EQ(objects.join(u' '), f.objects);
     }
-    named << QStringLiteral("PROVENANCE.md"); // and nothing no test reads
+    // The files of test_dxffile.cpp's table, their script, and nothing no test reads.
+    named << QStringLiteral("ezdxf-blocks-r12.dxf") << QStringLiteral("ezdxf-blocks-r2000.dxf")
+          << QStringLiteral("ezdxf-bomb-r2000.dxf") << QStringLiteral("ezdxf-kinds-r2018.dxf")
+          << QStringLiteral("ezdxf-selfref-r2000.dxf") << QStringLiteral("ezdxf-survey-r2000.dxf")
+          << QStringLiteral("mkforeign.py") << QStringLiteral("PROVENANCE.md");
+    named.sort(Qt::CaseInsensitive);
     EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), named);
 }

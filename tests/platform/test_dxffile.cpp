@@ -2,14 +2,17 @@
 // DXF drawing files: our own pages come back with their kinds, frames, styles, texts, tags and
 // groups; foreign files written here by hand from the public description of the format are read
 // from their geometry; damaged files are refused.
+#include "platform/contour/basemap.h"
 #include "platform/drawing/drawcodecs.h"
 #include "platform/drawing/drawmodel.h"
 #include "platform/drawing/dxfrecords.h"
 #include "platform/drawing/objecttags.h"
+#include "platform/qmerror.h"
 #include "support/errorof.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <utility>
@@ -125,8 +128,8 @@ QString points(const QVector<QPointF>& v) {
 QString describe(const dxf::Entity& e) {
     const dxf::Entity none;
     const dxf::Attributes &a = e.attrib, &an = none.attrib;
-    const char* kinds[] = {"line", "poly",  "circle", "arc",   "ellipse",
-                           "text", "mtext", "solid",  "hatch", "image"};
+    const char* kinds[] = {"line", "poly",  "circle", "arc",   "ellipse", "text",
+                           "mtext", "solid",  "hatch", "image", "point"};
     QStringList f{kinds[e.type]};
     auto add = [&](bool given, const QString& text) {
         if (given) f << text;
@@ -137,10 +140,8 @@ QString describe(const dxf::Entity& e) {
     add(a.color != an.color || a.color24 != an.color24 || a.weight != an.weight,
         QStringLiteral("color=%1,%2,%3").arg(a.color).arg(a.color24).arg(a.weight));
     add(a.paperSpace, "paper");
-    add(e.mirrored, "mirrored");
     add(e.invisible, "invisible");
     add(e.closed, "closed");
-    add(e.mesh, "mesh");
     add(e.hasData, "data=" + e.data.toByteArray());
     add(!e.pts.isEmpty(), "pts=" + points(e.pts));
     // The table's polylines have two vertices.
@@ -196,8 +197,8 @@ TEST(DxfRecords, PairsBecomeEntityRecords) {
         {"0 SECTION\n2 ENTITIES\n0 LWPOLYLINE\n90 2\n70 1\n10 0\n20 0\n42 1\n10 2\n20 0\n230 -1\n0 POLYLINE\n"
          "66 1\n70 1\n0 VERTEX\n10 4\n20 1\n0 VERTEX\n10 6\n20 1\n42 0.5\n0 SEQEND\n0 CIRCLE\n10 2\n20 1\n"
          "40 0.5\n230 -1\n0 ARC\n10 9\n20 2\n40 1\n50 0\n51 90\n0 ENDSEC\n0 EOF\n",
-         "poly mirrored closed pts=0,0 2,0 bulges=1,0 | poly closed pts=4,1 6,1 bulges=0,0.5 | "
-         "circle mirrored c=2,1 r=0.5 a=0..0 | arc c=9,2 r=1 a=0..1.5708"},
+         "poly closed pts=0,0 -2,0 bulges=-1,0 | poly closed pts=4,1 6,1 bulges=0,0.5 | "
+         "circle c=-2,1 r=0.5 a=0..0 | arc c=9,2 r=1 a=0..1.5708"},
         {"0 SECTION\n2 HEADER\n9 $ACADVER\n1 AC1015\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 TEXT\n10 1\n20 2\n"
          "11 3\n21 4\n40 0.25\n50 90\n72 1\n73 2\n1 MW-1 \x80\n1001 OTHER\n1000 x=1\n1001 QMAR2002\n"
          "1000 v=1&k=6\n1000 &f=1,2,3,4\n0 MTEXT\n10 5\n20 6\n40 0.2\n71 5\n3 first \n1 second\n0 ENDSEC\n"
@@ -211,6 +212,14 @@ TEST(DxfRecords, PairsBecomeEntityRecords) {
          "0 ENDSEC\n0 SECTION\n2 OBJECTS\n0 IMAGEDEF\n5 A2\n1 pic.bmp\n0 ENDSEC\n0 EOF\n",
          "image A2=pic.bmp | hatch loop=4,0 6,0 5,1 | hatch data=v=1&r=fill fill=4,0 6,0 5,1 | "
          "image ip=1,1 0,0 height=0 rotation=0 uv=0.01,0 0,0.01 px=32,16 ref=A2"},
+        // A block's entities take the insert's layer for layer 0 and its colour and line type where
+        // they give them by block; an insert on a layer that is off draws nothing.
+        {"0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n0 LAYER\n2 OFF\n62 -1\n0 ENDTAB\n0 ENDSEC\n0 SECTION\n2 BLOCKS\n"
+         "0 BLOCK\n2 B\n10 1\n20 0\n0 LINE\n8 0\n62 0\n6 BYBLOCK\n10 1\n20 0\n11 2\n21 0\n0 CIRCLE\n8 X\n62 3\n"
+         "10 1\n20 1\n40 1\n0 ENDBLK\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 INSERT\n8 WALLS\n62 1\n6 DASHED\n2 b\n"
+         "10 10\n20 0\n50 90\n0 INSERT\n8 OFF\n2 B\n0 ENDSEC\n0 EOF\n",
+         "layer OFF=255,BYLAYER,-1,hidden | line layer=WALLS,DASHED color=1,-1,-1 pts=10,0 10,1 | "
+         "circle layer=X,BYLAYER color=3,-1,-1 c=9,0 r=1 a=0..0"},
         {"0 SECTION\n2 ENTITIES\n0 LINE\n10 left\n0 ENDSEC\n0 EOF\n", "321 f.dxf: no number on line 8"},
     };
     for (const auto& [pairs, expected] : cases)
@@ -335,7 +344,7 @@ TEST_F(DxfFile, ForeignR12FileIsReadFromItsGeometry) {
     readDxf(file("r12.dxf"), back);
     EXPECT_EQ(back.pageWidth(), 7200) << "12 inches from the limits";
     EXPECT_EQ(back.pageHeight(), 5400);
-    ASSERT_EQ(back.count(), 5) << "the spline and the block's line stay out";
+    ASSERT_EQ(back.count(), 6) << "the block's line stays out: nothing inserts it";
 
     const DrawObject& line = back.at(0);
     EXPECT_EQ(line.kind, Line);
@@ -354,7 +363,7 @@ TEST_F(DxfFile, ForeignR12FileIsReadFromItsGeometry) {
     EXPECT_EQ(circle.frameRect(), QRectF(3000, 2100, 1200, 1200));
     EXPECT_EQ(circle.style.fill, FillMode::None);
 
-    const DrawObject& text = back.at(3);
+    const DrawObject& text = back.at(4);
     EXPECT_EQ(text.kind, Text);
     EXPECT_EQ(text.text, QStringLiteral("Well MW-1 at 20\u00B0C"));
     EXPECT_EQ(text.style.textAlign, 0);
@@ -362,7 +371,12 @@ TEST_F(DxfFile, ForeignR12FileIsReadFromItsGeometry) {
     EXPECT_NEAR(text.y1, 600 - 0.25 * 600 * 0.3465 / 0.716, 1) << "the anchor is the line's middle";
     EXPECT_NEAR(text.style.textHeight, -0.25 * 600 / 0.716, 0.5);
 
-    const DrawObject& arc = back.at(4);
+    const DrawObject& spline = back.at(3); // from its first control point to its last
+    EXPECT_EQ(spline.kind, Polyline);
+    EXPECT_EQ(spline.vertices.first(), QPoint(0, 5400));
+    EXPECT_EQ(spline.vertices.last(), QPoint(1800, 4200));
+
+    const DrawObject& arc = back.at(5);
     EXPECT_EQ(arc.kind, Polyline);
     EXPECT_EQ(arc.vertices.first(), QPoint(6000, 4200));
     EXPECT_EQ(arc.vertices.last(), QPoint(5400, 3600));
@@ -515,6 +529,140 @@ TEST_F(DxfFile, TenThousandObjectsComeBack) {
     for (int i = 0; i < 10000; i += 997) {
         EXPECT_EQ(back.at(i).kind, page.at(i).kind) << i;
         EXPECT_EQ(back.at(i).tag(tags::ObjName), page.at(i).tag(tags::ObjName)) << i;
+    }
+}
+
+
+// A shape as a test sees it, in the file's coordinates: "line", "ring", "point" or "text:<text>@<angle>".
+struct Seen {
+    QString kind;
+    QVector<QPointF> pts;
+};
+
+double distanceTo(const QPointF& p, const Seen& s) {
+    double best = INFINITY;
+    const qsizetype n = s.pts.size(), ends = s.kind == "ring" ? n : n - 1;
+    for (qsizetype i = 0; i < std::max<qsizetype>(ends, 1); ++i) {
+        const QPointF a = s.pts[i], b = s.pts[(i + 1) % n], d = b - a;
+        const double len2 = QPointF::dotProduct(d, d);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot((a + d * t - p).x(), (a + d * t - p).y()));
+    }
+    return best;
+}
+
+// Each expected shape is one seen: the same kind, starting at its first point, passing by the others.
+void expectSeen(QList<Seen> seen, const QList<Seen>& expected, double tol) {
+    EXPECT_EQ(seen.size(), expected.size());
+    for (const Seen& e : expected) {
+        const auto match = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) {
+            if (s.kind != e.kind || (e.pts.size() && s.pts.isEmpty())) return false;
+            if (e.pts.size() && std::hypot((s.pts[0] - e.pts[0]).x(), (s.pts[0] - e.pts[0]).y()) > tol) return false;
+            return std::all_of(e.pts.begin(), e.pts.end(), [&](const QPointF& p) { return distanceTo(p, s) <= tol; });
+        });
+        EXPECT_NE(match, seen.end()) << e.kind.toStdString() << " from " << (e.pts.size() ? e.pts[0].x() : 0) << ","
+                                     << (e.pts.size() ? e.pts[0].y() : 0);
+        if (match != seen.end()) seen.erase(match);
+    }
+    for (const Seen& s : seen)
+        ADD_FAILURE() << "not expected: " << s.kind.toStdString() << " from " << s.pts.value(0).x() << ","
+                      << s.pts.value(0).y();
+}
+
+// Foreign files written by an independent library (tests/data/drawings, see PROVENANCE.md there), in
+// the drawing window and as a base map, against coordinates worked out by hand to 0.1 % of their extent.
+TEST(DxfForeign, EveryKindIsDrawnWhereItsFileSaysOnBothPaths) {
+    const double c = std::cos(M_PI / 12), s = std::sin(M_PI / 12), r2 = std::sqrt(0.5);
+    const QList<Seen> blocks = {
+        {"line", {{10, 20}, {10, 24}}}, {"ring", {{9, 23}, {8.5, 22}, {9, 21}}}, {"text:B-1@90", {}},
+        {"line", {{30, 20}, {28, 20}}}, {"ring", {{29.5, 21}, {28.5, 21}}},
+        {"line", {{45, 0}, {47, 0}}}, {"ring", {{46.5, 1}, {45.5, 1}}}, {"line", {{40, 0}, {40, 5}}},
+        {"line", {{0, 40}, {2, 40}}}, {"line", {{10, 40}, {12, 40}}}, {"line", {{0, 45}, {2, 45}}},
+        {"line", {{10, 45}, {12, 45}}}, {"ring", {{1.5, 41}}}, {"ring", {{11.5, 41}}}, {"ring", {{1.5, 46}}},
+        {"ring", {{11.5, 46}}}, {"line", {{-60, 0}, {-62, 0}}}, {"ring", {{-60.5, 1}, {-61.5, 1}}},
+        {"line", {{50, 50}, {52, 50}}}, {"line", {{52, 52}, {50, 52}}}, {"line", {{50, 52}, {50, 50}}},
+        {"ring", {{55, 50}, {57, 50}, {56, 52}}}, {"ring", {{60, 50}, {62, 50}, {62, 52}}},
+        {"ring", {{60, 50}, {62, 52}, {60, 52}}}, {"line", {{65, 55}, {66, 55}, {67, 55}}},
+        {"line", {{65, 57}, {67, 57}}}, {"line", {{65, 55}, {65, 57}}}, {"line", {{66, 55}, {66, 57}}},
+        {"line", {{67, 55}, {67, 57}}}};
+    const struct {
+        const char* name;
+        QPointF origin; // of the sheet, in the file
+        double units;   // drawing units a file unit
+        int groups;     // one for each insert
+        QList<Seen> shapes;
+    } files[] = {
+        {"ezdxf-blocks-r12.dxf", {-70, 60}, 600, 5, blocks},
+        {"ezdxf-blocks-r2000.dxf", {-70, 60}, 600, 5, blocks},
+        {"ezdxf-kinds-r2018.dxf", {-20, 20}, 600, 1,
+         {{"line", {{0, 0}, {1.5, 1}, {3, 2}}}, {"line", {{5, 0}, {4 + r2, r2}, {4, 1}}},
+          {"line", {{7, 0}, {8, 1}, {9, 0}}}, {"point", {{10, 5}}}, {"line", {{0, 5}, {-1, 4}, {-2, 5}}},
+          {"line", {{-5, -6}, {-5 + 2 * r2, -5 - r2}, {-3, -5}}}, {"text:North@90", {}},
+          {"ring", {{12, 10}, {14, 10}, {14, 12}, {12, 12}}},
+          {"ring", {{-10 * r2, 2}, {-10 * r2 - 2 * r2, 0}, {-10 * r2, -2}, {-8 * r2, 0}}},
+          {"line", {{10, -8}, {10, -6}}}, {"line", {{15, -8}, {15, -6}}}, {"line", {{10.25, -6}, {12, -6}}},
+          {"line", {{13, -6}, {14.75, -6}}}, {"ring", {{14.75, -5.9589}, {15, -6}, {14.75, -6.0411}}},
+          {"ring", {{10.25, -6.0411}, {10, -6}, {10.25, -5.9589}}}, {"text:5@0", {}}}},
+        {"ezdxf-survey-r2000.dxf", {500000, 4000150}, 600 / 0.0254, 3,
+         {{"ring", {{500000, 4000000}, {500200, 4000000}, {500200, 4000150}, {500000, 4000150}}},
+          {"ring", {{500100, 4000050}, {500108.66025, 4000055}, {500105.66025, 4000060.19615}, {500097, 4000055.19615}}},
+          {"ring", {{500030, 4000090}, {500040, 4000090}, {500040, 4000096}, {500030, 4000096}}},
+          {"ring", {{500180, 4000120}, {500180 + 3 * c - 1.5 * s, 4000120 - 3 * s - 1.5 * c},
+                    {500180 + 9 * s, 4000120 + 9 * c}, {500180 - 3 * c - 1.5 * s, 4000120 + 3 * s - 1.5 * c}}},
+          {"text:N@345", {}},
+          {"line", {{500005, 4000020}, {500060, 4000035}, {500120, 4000015}, {500195, 4000030}}},
+          {"line", {{500005, 4000060}, {500060, 4000075}, {500120, 4000055}, {500195, 4000070}}},
+          {"line", {{500005, 4000100}, {500060, 4000115}, {500120, 4000095}, {500195, 4000110}}},
+          {"point", {{500050, 4000020}}}, {"point", {{500150, 4000030}}}, {"point", {{500120, 4000100}}}}},
+    };
+    const QDir data(QStringLiteral(QMAR_TEST_DATA "/drawings"));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const contour::BaseMapData map = contour::readBaseMap(data.filePath(f.name));
+        const double tol = 1e-3 * std::max(map.extent.width(), map.extent.height());
+        QList<Seen> onMap, inWindow, texts;
+        for (const auto& [lines, kind] : {std::pair(&map.lines, "line"), std::pair(&map.rings, "ring")})
+            for (const contour::Ring& ring : *lines)
+                onMap << Seen{kind, QVector<QPointF>(ring.begin(), ring.end() - (*kind == 'r'))};
+        for (const QPointF& p : map.points)
+            onMap << Seen{"point", {p}};
+        DrawModel page;
+        readDxf(data.filePath(f.name), page);
+        const auto file = [&](QPointF u) { return QPointF(f.origin.x() + u.x() / f.units, f.origin.y() - u.y() / f.units); };
+        QSet<int> groups;
+        for (int i = 0; i < page.count(); ++i) {
+            const DrawObject& o = page.at(i);
+            if (o.group) groups << o.group;
+            Seen seen{o.kind == Line || o.kind == Polyline ? "line" : "ring", {}};
+            if (o.kind == Text) seen.kind = QStringLiteral("text:%1@%2").arg(o.text).arg(o.style.textAngle);
+            if (o.kind == Line) seen.pts = {file(QPointF(o.x1, o.y1)), file(QPointF(o.x2, o.y2))};
+            for (const QPoint& v : o.vertices)
+                seen.pts << file(v);
+            const QRectF frame = o.frameRect();
+            const Long mark = 2 * std::max<Long>(6, std::max(page.pageWidth(), page.pageHeight()) / 400);
+            if (o.kind == Ellipse && frame.width() <= mark) seen = {"point", {file(frame.center())}};
+            else if (o.kind == Ellipse)
+                for (int k = 0; k < 72; ++k) {
+                    const QPointF p(frame.width() / 2 * std::cos(k * M_PI / 36), frame.height() / 2 * std::sin(k * M_PI / 36));
+                    const auto [cs, sn] = cosSinDegrees(o.angle);
+                    seen.pts << file(frame.center() + QPointF(p.x() * cs - p.y() * sn, -(p.x() * sn + p.y() * cs)));
+                }
+            (o.kind == Text ? texts : inWindow) << seen;
+        }
+        QList<Seen> shapes, written;
+        for (const Seen& e : f.shapes)
+            (e.kind.startsWith("text") ? written : shapes) << e;
+        expectSeen(onMap, shapes, tol);
+        expectSeen(inWindow + texts, shapes + written, tol);
+        EXPECT_EQ(groups.size(), f.groups);
+    }
+    // A block that contains itself, through another, and six levels of ten by ten arrays: refused.
+    for (const char* name : {"ezdxf-selfref-r2000.dxf", "ezdxf-bomb-r2000.dxf"}) {
+        DrawModel page;
+        QString detail;
+        EXPECT_EQ(errorOf([&] { readDxf(data.filePath(name), page); }, &detail), 321) << name;
+        EXPECT_TRUE(detail.startsWith(data.filePath(name))) << detail.toStdString();
+        EXPECT_EQ(errorOf([&] { contour::readBaseMap(data.filePath(name)); }, &detail), qmerr::EngineCallFailed);
     }
 }
 
