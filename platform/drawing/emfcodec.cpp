@@ -194,6 +194,29 @@ public:
     }
     void polyline(const QPolygonF& points) override { poly(rec::Polyline, points); }
     void polygon(const QPolygonF& points) override { poly(rec::Polygon, points); }
+    void polyPolygon(const QList<QPolygonF>& rings) override {
+        QRectF area;
+        quint32 total = 0;
+        for (const QPolygonF& ring : rings) {
+            area = area.united(ring.boundingRect());
+            total += quint32(ring.size());
+        }
+        begin(rec::PolyPolygon);
+        bounds(area);
+        out.u32(quint32(rings.size()));
+        out.u32(total);
+        for (const QPolygonF& ring : rings)
+            out.u32(quint32(ring.size()));
+        for (const QPolygonF& ring : rings)
+            for (const QPointF& p : ring) {
+                out.i32(c(p.x()));
+                out.i32(c(p.y()));
+            }
+        end();
+    }
+    void fillRule(FillRule rule) override {
+        record(rec::SetPolyFillMode, {rule == FillRule::Winding ? gdi::PolyFillWinding : gdi::PolyFillAlternate});
+    }
     void text(const QPointF& reference, const QString& text, const Style& s, const QRectF& area) override {
         const qint32 chars = qint32(text.size());
         constexpr int StringAt = 76;
@@ -334,13 +357,15 @@ struct EmfReader {
             sum += n;
         }
         if (sum > total) damagedFile(path, QStringLiteral("more points than the record holds"));
+        QList<QPolygonF> rings;
         for (quint32 n : sizes) {
             const QPolygonF pts = r.points(n, !small);
             if (polygons)
-                player.polygon(pts);
+                rings.append(pts);
             else
                 player.polyline(pts);
         }
+        if (polygons) player.polyPolygon(rings);
     }
     void textRecord(In& r, bool wide) {
         r.skip(16 + 12); // bounds, graphics mode and scales
@@ -408,6 +433,9 @@ struct EmfReader {
             break;
         case rec::SetTextAlign:
             dc().textAlign = int(r.u32());
+            break;
+        case rec::SetPolyFillMode:
+            player.setPolyFillMode(r.u32());
             break;
         case rec::SetTextColor:
             dc().textColor = colorRef(r.u32());

@@ -4,6 +4,7 @@
 #include "platform/drawing/drawcodecs.h"
 #include "platform/drawing/drawmodel.h"
 #include "platform/drawing/drawrender.h"
+#include "platform/drawing/symbolfonts.h"
 #include "platform/numbers.h"
 
 #include <QHash>
@@ -375,6 +376,7 @@ void writeObjects(const DrawModel& m, RecordSink& sink) {
         sink.brush(b);
         brush = k;
     };
+    FillRule rule = FillRule::Alternate;
     for (int i = 0; i < m.count(); ++i) {
         const DrawObject* shown = options.shown(m.at(i), scratch);
         if (!shown) continue;
@@ -392,10 +394,17 @@ void writeObjects(const DrawModel& m, RecordSink& sink) {
             usePen(s);
             if (o.kind == Polyline) {
                 sink.polyline(points);
-            } else {
-                useBrush(s);
-                sink.polygon(points);
+                break;
             }
+            useBrush(s);
+            if (rule != o.fillRule) {
+                sink.fillRule(o.fillRule);
+                rule = o.fillRule;
+            }
+            if (o.ringStarts.isEmpty())
+                sink.polygon(points);
+            else
+                sink.polyPolygon(o.placedRings());
             break;
         }
         case Rectangle:
@@ -571,12 +580,13 @@ Font readLogFont(In& in, Format f) {
     font.height = in.field(f);
     in.field(f); // width: the face's own
     font.escapement = in.field(f);
-    in.field(f); // orientation: the same as the escapement
+    font.orientation = in.field(f);
     font.weight = in.field(f);
     font.italic = in.u8();
     font.underline = in.u8();
     font.strikeout = in.u8();
-    in.skip(5);
+    font.symbolCharset = in.u8() == gdi::SymbolCharset;
+    in.skip(4);
     QString face;
     if (f == Format::Wmf) {
         face = latin1Text(in.raw(std::min<qsizetype>(32, in.left())));
@@ -826,6 +836,50 @@ void Player::addOutline(const QPolygonF& units, bool closed, bool filled) {
     DrawObject& o = into_.add(closed ? Polygon : Polyline, 0, 0, 0, 0);
     into_.setVertices(o, points);
     o.style = filled ? fillStyle() : lineStyle();
+    if (closed && filled) o.fillRule = dc_.fillRule;
+}
+
+void Player::addRings(const QList<QPolygonF>& units) {
+    // Rings whose boxes do not meet fill the same apart as together; apart, each stays a shape of
+    // its own. Past a few hundred rings the pairs would cost more than they are worth: one shape.
+    constexpr qsizetype MostToPart = 512;
+    const qsizetype n = units.size();
+    std::vector<qsizetype> root(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        root[size_t(i)] = n <= MostToPart ? i : 0;
+    auto find = [&](qsizetype i) {
+        while (root[size_t(i)] != i)
+            i = root[size_t(i)] = root[size_t(root[size_t(i)])];
+        return i;
+    };
+    if (n <= MostToPart) {
+        std::vector<QRectF> boxes;
+        boxes.reserve(size_t(n));
+        for (const QPolygonF& ring : units)
+            boxes.push_back(ring.boundingRect());
+        for (qsizetype i = 0; i < n; ++i)
+            for (qsizetype j = i + 1; j < n; ++j) {
+                const QRectF &a = boxes[size_t(i)], &b = boxes[size_t(j)];
+                if (a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom())
+                    root[size_t(find(j))] = find(i);
+            }
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (find(i) != i) continue;
+        QList<QVector<QPoint>> loops;
+        for (qsizetype j = i; j < n; ++j) {
+            if (find(j) != i || units[j].isEmpty()) continue;
+            QVector<QPoint> loop;
+            loop.reserve(units[j].size());
+            for (const QPointF& p : units[j])
+                loop.append(toPoint(p));
+            if (loop.size() > 1 && loop.first() == loop.last()) loop.removeLast();
+            loops.append(loop);
+        }
+        if (loops.isEmpty()) continue;
+        DrawObject& o = into_.addRings(loops, dc_.fillRule);
+        o.style = fillStyle();
+    }
 }
 
 void Player::addFigure(const QPolygonF& units, bool closed) {
@@ -862,6 +916,22 @@ void Player::polygon(const QPolygonF& points) {
         addFigure(mapped(points), true);
     else
         addOutline(mapped(points), true, true);
+}
+
+void Player::polyPolygon(const QList<QPolygonF>& polygons) {
+    QList<QPolygonF> rings;
+    for (const QPolygonF& p : polygons) {
+        if (p.isEmpty()) continue;
+        if (inPath_)
+            addFigure(mapped(p), true);
+        else
+            rings.append(mapped(p));
+    }
+    addRings(rings);
+}
+
+void Player::setPolyFillMode(quint32 mode) {
+    dc_.fillRule = mode == gdi::PolyFillWinding ? FillRule::Winding : FillRule::Alternate;
 }
 
 void Player::polylineTo(const QPolygonF& points) {
@@ -956,6 +1026,8 @@ void Player::text(const QPointF& reference, const QString& text) {
     const QTransform& m = toUnits();
     Style s;
     if (!f.name.trimmed().isEmpty()) s.fontName = f.name;
+    const SymbolSet symbols = symbolSetOf(s.fontName, f.symbolCharset);
+    s.fontName = symbolFace(symbols, s.fontName);
     s.textBold = f.weight >= 600;
     s.textItalic = f.italic;
     s.textUnderline = f.underline;
@@ -963,8 +1035,12 @@ void Player::text(const QPointF& reference, const QString& text) {
     s.textColor = dc_.textColor;
     const double yScale = std::hypot(m.m21(), m.m22());
     if (f.height != 0 && yScale > 0) s.textHeight = f.height * yScale;
-    const double mapTurn = std::atan2(-m.m12(), m.m11()) * 180 / M_PI;
-    s.textAngle = normalAngle(std::round((f.escapement / 10.0 + mapTurn) * 1e4) / 1e4);
+    // The escapement turns counter-clockwise as the logical space stands, y down: its direction
+    // goes through the mapping, so a mapping with y up turns it the other way, as it shows.
+    const double tenths = f.escapement != 0 ? f.escapement : f.orientation;
+    const auto [ec, es] = cosSinDegrees(tenths / 10.0);
+    const QPointF along(m.m11() * ec - m.m21() * es, m.m12() * ec - m.m22() * es);
+    s.textAngle = normalAngle(std::round(std::atan2(-along.y(), along.x()) * 180 / M_PI * 1e4) / 1e4);
     const int ta = dc_.textAlign;
     s.textAlign = (ta & gdi::TaCenter) == gdi::TaCenter ? 1 : (ta & gdi::TaRight) ? 2 : 0;
     const QPointF ref = m.map((ta & gdi::TaUpdateCp) ? dc_.position : reference);
@@ -986,7 +1062,7 @@ void Player::text(const QPointF& reference, const QString& text) {
     const QPointF anchor = ref - turn(s.textAngle).map(QPointF(0, down));
     DrawObject& o = into_.add(draw::Text, toLong(anchor.x()), toLong(anchor.y()), toLong(anchor.x()), toLong(anchor.y()));
     o.style = s;
-    o.text = text;
+    o.text = symbolText(text, symbols);
 }
 
 void Player::blit(const QRectF& dest, const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
@@ -1063,13 +1139,16 @@ void Player::fillPath(bool stroke, bool fill) {
     const Brush brush = dc_.brush;
     if (!stroke) dc_.pen.style = NoLine;
     if (!fill) dc_.brush = Brush{FillMode::None, White, {}};
+    // Filled, the figures close and make one area, in which inner figures cut holes.
+    QList<QPolygonF> rings;
     for (const Figure& f : figures_) {
         if (f.points.size() < 2) continue;
-        if (f.closed || fill)
-            addOutline(f.points, true, true);
+        if (fill)
+            rings.append(f.points);
         else
-            addOutline(f.points, false, false);
+            addOutline(f.points, f.closed, f.closed);
     }
+    addRings(rings);
     dc_.pen = pen;
     dc_.brush = brush;
     figures_.clear();

@@ -103,7 +103,8 @@ enum MapMode { MmText = 1, MmLoMetric, MmHiMetric, MmLoEnglish, MmHiEnglish, MmT
 enum TextAlign { TaLeft = 0, TaUpdateCp = 1, TaRight = 2, TaCenter = 6, TaTop = 0, TaBottom = 8, TaBaseline = 24 };
 enum BrushStyle { BsSolid = 0, BsNull = 1, BsHatched = 2, BsPattern = 3, BsDibPattern = 5, BsDibPatternPt = 6 };
 constexpr int BkTransparent = 1;
-constexpr int PolyFillAlternate = 1;
+constexpr int PolyFillAlternate = 1, PolyFillWinding = 2;
+constexpr int SymbolCharset = 2;
 constexpr int FwNormal = 400, FwBold = 700;
 constexpr quint32 SrcCopy = 0x00CC0020;
 constexpr quint32 PatCopy = 0x00F00021;
@@ -153,6 +154,11 @@ public:
     virtual void ellipse(const QRectF& r) = 0;
     virtual void polyline(const QPolygonF& points) = 0;
     virtual void polygon(const QPolygonF& points) = 0;
+    // Rings filled as one area, each outlined apart, by the fill mode set last.
+    virtual void polyPolygon(const QList<QPolygonF>& rings) = 0;
+    // The fill mode of the following polygons; called only when it changes from alternate, the
+    // mode a file starts with.
+    virtual void fillRule(FillRule rule) = 0;
     // The reference point lies on the baseline, placed by the text alignment set before.
     virtual void text(const QPointF& reference, const QString& text, const Style& s, const QRectF& bounds) = 0;
     virtual void bitmap(const QRectF& r, const QImage& picture) = 0;
@@ -198,7 +204,9 @@ struct Brush {
 struct Font {
     QString name = QStringLiteral("Arial");
     double height = 0; // logical units, negative the em; 0 the default size
-    double escapement = 0; // tenths of a degree
+    double escapement = 0;  // tenths of a degree
+    double orientation = 0; // tenths of a degree, taken where the escapement is 0
+    bool symbolCharset = false;
     int weight = gdi::FwNormal;
     bool italic = false, underline = false, strikeout = false;
 };
@@ -221,6 +229,7 @@ struct DcState {
     Font font;
     Long textColor = Black;
     int textAlign = gdi::TaLeft | gdi::TaTop;
+    FillRule fillRule = FillRule::Alternate;
     int mapMode = gdi::MmText;
     QPointF windowOrg, viewportOrg;
     QSizeF windowExt{1, 1}, viewportExt{1, 1};
@@ -273,6 +282,9 @@ public:
     void lineTo(const QPointF& p);
     void polyline(const QPolygonF& points);
     void polygon(const QPolygonF& points);
+    // Polygons filled as one area: an inner one cuts a hole, by the fill mode.
+    void polyPolygon(const QList<QPolygonF>& polygons);
+    void setPolyFillMode(quint32 mode);
     // Cubic pieces from the current point (to) or from the first point, flattened.
     void polyBezier(const QPolygonF& points, bool fromCurrent);
     void polylineTo(const QPolygonF& points);
@@ -309,6 +321,8 @@ private:
     Style lineStyle() const;
     Style fillStyle() const;
     void addOutline(const QPolygonF& units, bool closed, bool filled);
+    // Filled rings (drawing units) as objects: rings whose boxes meet make one shape with holes.
+    void addRings(const QList<QPolygonF>& units);
     void addBox(Kind kind, const QRectF& box);
     QPolygonF mapped(const QPolygonF& logical) const;
     double widthUnits(const Pen& p) const;

@@ -158,6 +158,23 @@ public:
         }
     }
     void polygon(const QPolygonF& points) override { points16(rec::Polygon, points.mid(0, 32767)); }
+    void polyPolygon(const QList<QPolygonF>& rings) override {
+        // Counts are 16-bit: rings beyond them are left out, each ring cut as a polygon is.
+        const qsizetype n = std::min<qsizetype>(rings.size(), 32767);
+        begin(rec::PolyPolygon);
+        out.u16(quint32(n));
+        for (qsizetype k = 0; k < n; ++k)
+            out.u16(quint32(std::min<qsizetype>(rings[k].size(), 32767)));
+        for (qsizetype k = 0; k < n; ++k)
+            for (const QPointF& p : rings[k].mid(0, 32767)) {
+                out.i16(c(p.x()));
+                out.i16(c(p.y()));
+            }
+        end();
+    }
+    void fillRule(FillRule rule) override {
+        record16(rec::SetPolyFillMode, {rule == FillRule::Winding ? gdi::PolyFillWinding : gdi::PolyFillAlternate});
+    }
     void text(const QPointF& reference, const QString& text, const Style&, const QRectF&) override {
         const QByteArray bytes = text.left(32767).toLatin1();
         begin(rec::TextOut);
@@ -303,10 +320,15 @@ struct WmfReader {
             std::vector<qint32> sizes(count);
             for (qint32& n : sizes)
                 n = qint32(r.u16());
+            QList<QPolygonF> polygons;
             for (qint32 n : sizes)
-                player.polygon(r.points(n, false));
+                polygons.append(r.points(n, false));
+            player.polyPolygon(polygons);
             break;
         }
+        case rec::SetPolyFillMode:
+            player.setPolyFillMode(r.u16());
+            break;
         case rec::Rectangle:
             player.rectangle(box(r));
             break;
