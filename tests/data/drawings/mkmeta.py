@@ -267,7 +267,7 @@ def case_blits_emf():
     return "blits.emf", emf_file([
         emf_stretch_like(114, (10, 10, 20, 10), 0x01FF0000, (0, 0), (2, 1), alpha),
         emf_stretch_like(116, (40, 10, 20, 20), 0xFFFFFF, (0, 0), (2, 2)),
-        emf_with_bitmaps(62, lambda o: emf_bounds() + i32(70, 10, 2, 2, 0xAACC0020, 0, 0) + f32(1, 0, 0, 1, 0, 0)
+        emf_with_bitmaps(78, lambda o: emf_bounds() + i32(70, 10, 2, 2, 0xAACC0020, 0, 0) + f32(1, 0, 0, 1, 0, 0)
                          + i32(0, 0, *o[0], 0, 0, 0, *o[1]), [PICTURE, mask]),
         plg([(10, 30), (30, 30), (10, 40)]),
         plg([(60, 50), (60, 30), (70, 50)]),
