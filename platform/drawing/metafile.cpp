@@ -1065,18 +1065,27 @@ void Player::text(const QPointF& reference, const QString& text) {
     o.text = symbolText(text, symbols);
 }
 
-void Player::blit(const QRectF& dest, const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
+QImage Player::part(const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
     // In 64 bits: a damaged file's numbers may lie anywhere.
     const qint64 pw = std::abs(qint64(w)), ph = std::abs(qint64(h));
-    if (pw == 0 || ph == 0 || (x == 0 && y == 0 && pw == picture.width() && ph == picture.height())) {
-        bitmap(dest, picture);
-        return;
-    }
+    if (pw == 0 || ph == 0 || (x == 0 && y == 0 && pw == picture.width() && ph == picture.height())) return picture;
     const qint64 top = fromFoot ? picture.height() - y - ph : y;
     const qint64 l = std::max<qint64>(x, 0), t = std::max<qint64>(top, 0);
     const qint64 r = std::min<qint64>(x + pw, picture.width()), b = std::min<qint64>(top + ph, picture.height());
     // A part wholly outside the picture takes the whole.
-    bitmap(dest, r <= l || b <= t ? picture : picture.copy(int(l), int(t), int(r - l), int(b - t)));
+    return r <= l || b <= t ? picture : picture.copy(int(l), int(t), int(r - l), int(b - t));
+}
+
+void Player::blit(const QRectF& dest, const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
+    bitmap(dest, part(picture, x, y, w, h, fromFoot));
+}
+
+void Player::plgBlit(const QPointF& topLeft, const QPointF& topRight, const QPointF& bottomLeft, const QImage& picture,
+                     qint32 x, qint32 y, qint32 w, qint32 h) {
+    if (picture.isNull()) return;
+    const QTransform& m = toUnits();
+    const QPointF p0 = m.map(topLeft);
+    placeBitmap(p0, m.map(topRight) - p0, m.map(bottomLeft) - p0, part(picture, x, y, w, h, false));
 }
 
 void Player::blitFill(quint32 rop, const QRectF& dest) {
@@ -1093,8 +1102,11 @@ void Player::bitmap(const QRectF& dest, const QImage& picture) {
     const QTransform& m = toUnits();
     // Corners as given: a negative width or height mirrors the picture.
     const QPointF p0 = m.map(dest.topLeft());
-    const QPointF ex = m.map(QPointF(dest.x() + dest.width(), dest.y())) - p0;
-    const QPointF ey = m.map(QPointF(dest.x(), dest.y() + dest.height())) - p0;
+    placeBitmap(p0, m.map(QPointF(dest.x() + dest.width(), dest.y())) - p0,
+                m.map(QPointF(dest.x(), dest.y() + dest.height())) - p0, picture);
+}
+
+void Player::placeBitmap(const QPointF& p0, const QPointF& ex, const QPointF& ey, const QImage& picture) {
     const double lx = std::hypot(ex.x(), ex.y()), ly = std::hypot(ey.x(), ey.y());
     if (lx == 0 || ly == 0) return;
     QRectF frame;
@@ -1116,6 +1128,196 @@ void Player::bitmap(const QRectF& dest, const QImage& picture) {
     DrawObject& o = into_.add(Bitmap, toLong(frame.left()), toLong(frame.top()), toLong(frame.right()), toLong(frame.bottom()));
     o.angle = angle;
     o.picture = (mirrorX || mirrorY) ? picture.mirrored(mirrorX, mirrorY) : picture;
+}
+
+namespace {
+
+// Points along an ellipse about c from angle a0 (radians, counter-clockwise as y down shows), a
+// point every 64th of a turn or closer.
+QPolygonF ellipsePoints(const QPointF& c, double rx, double ry, double a0, double sweep) {
+    const int steps = std::max(1, int(std::ceil(std::abs(sweep) / (2 * M_PI) * 64 - 1e-9)));
+    QPolygonF out;
+    out.reserve(steps + 1);
+    for (int k = 0; k <= steps; ++k) {
+        const double a = a0 + sweep * k / steps;
+        out << QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a));
+    }
+    return out;
+}
+
+QPolygonF arcPoints(const QRectF& box, const QPointF& start, const QPointF& end, bool clockwise) {
+    const QRectF b = box.normalized();
+    const double rx = b.width() / 2, ry = b.height() / 2;
+    if (!(rx > 0 && ry > 0)) return {};
+    const QPointF c = b.center();
+    auto angleOf = [&](const QPointF& p) { return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx); };
+    const double a0 = angleOf(start);
+    double sweep = angleOf(end) - a0;
+    // The same ray twice is the whole ellipse.
+    if (clockwise && sweep >= 0) sweep -= 2 * M_PI;
+    if (!clockwise && sweep <= 0) sweep += 2 * M_PI;
+    return ellipsePoints(c, rx, ry, a0, sweep);
+}
+
+Long mixed(const double* a, const double* b, const double* c, double s, double t) {
+    int v[3];
+    for (int i = 0; i < 3; ++i)
+        v[i] = std::clamp(int(std::lround(a[i] + (b[i] - a[i]) * s + (c[i] - a[i]) * t)), 0, 255);
+    return RGB(v[0], v[1], v[2]);
+}
+
+double difference(const Player::Shade& a, const Player::Shade& b) {
+    double d = 0;
+    for (int i = 0; i < 3; ++i)
+        d = std::max(d, std::abs(a.rgb[i] - b.rgb[i]));
+    return d;
+}
+
+} // namespace
+
+void Player::arc(const QRectF& box, const QPointF& start, const QPointF& end, ArcShape shape) {
+    QPolygonF points = arcPoints(box, start, end, dc_.arcClockwise);
+    if (points.isEmpty()) return;
+    if (shape == ArcShape::Pie) points << box.normalized().center();
+    const bool closed = shape != ArcShape::Open;
+    if (inPath_)
+        addFigure(mapped(points), closed);
+    else
+        addOutline(mapped(points), closed, closed);
+}
+
+void Player::arcTo(const QRectF& box, const QPointF& start, const QPointF& end) {
+    const QPolygonF points = arcPoints(box, start, end, dc_.arcClockwise);
+    if (!points.isEmpty()) polylineTo(points);
+}
+
+void Player::angleArc(const QPointF& centre, double radius, double startDegrees, double sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) return;
+    const double sweep = std::clamp(sweepDegrees, -360.0, 360.0) * M_PI / 180;
+    polylineTo(ellipsePoints(centre, radius, radius, std::fmod(startDegrees, 360.0) * M_PI / 180, sweep));
+}
+
+void Player::polyDraw(const QPolygonF& points, const QByteArray& types) {
+    enum { CloseFigure = 1, LineTo = 2, BezierTo = 4, MoveTo = 6 };
+    // Laid out as a path's figures; outside a path they are stroked at once.
+    const bool stroke = !inPath_;
+    std::vector<Figure> kept;
+    if (stroke) {
+        kept.swap(figures_);
+        inPath_ = true;
+        figureOpen_ = false;
+    }
+    const qsizetype n = std::min(points.size(), types.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int type = quint8(types[i]);
+        switch (type & ~CloseFigure) {
+        case MoveTo:
+            moveTo(points[i]);
+            break;
+        case LineTo:
+            lineTo(points[i]);
+            break;
+        case BezierTo:
+            if (i + 2 >= n) break; // a curve without its three points draws nothing
+            polyBezier(points.mid(i, 3), true);
+            i += 2;
+            break;
+        default:
+            break;
+        }
+        if (quint8(types[i]) & CloseFigure) closeFigure();
+    }
+    if (stroke) {
+        inPath_ = false;
+        for (const Figure& f : figures_)
+            if (f.points.size() > 1) addOutline(f.points, f.closed, false);
+        figures_.swap(kept);
+    }
+}
+
+void Player::pixel(const QPointF& at, Long color) {
+    fillBox(QRectF(at, QSizeF(1, 1)), color);
+}
+
+const Region* Player::region(quint32 index) const {
+    return index < table_.size() ? std::get_if<Region>(&table_[index]) : nullptr;
+}
+
+void Player::fillRegion(const std::vector<QRectF>& rects, std::optional<quint32> brush) {
+    const DcState kept = dc_;
+    if (brush) select(*brush);
+    dc_.pen.style = NoLine;
+    if (dc_.brush.fill != FillMode::None)
+        for (const QRectF& r : rects)
+            addBox(Rectangle, r);
+    dc_.pen = kept.pen;
+    dc_.brush = kept.brush;
+    dc_.font = kept.font;
+}
+
+void Player::frameRegion(const std::vector<QRectF>& rects, quint32 brush, double width) {
+    // The outline of the rectangles taken together, in the brush's colour.
+    QPainterPath outline;
+    for (const QRectF& r : rects)
+        outline.addRect(r.normalized());
+    outline = outline.simplified();
+    const DcState kept = dc_;
+    select(brush);
+    dc_.pen = Pen{Solid, width, width <= 0, dc_.brush.color};
+    if (dc_.brush.fill != FillMode::None)
+        for (const QPolygonF& ring : outline.toSubpathPolygons())
+            addOutline(mapped(ring), true, false);
+    dc_.pen = kept.pen;
+    dc_.brush = kept.brush;
+    dc_.font = kept.font;
+}
+
+void Player::solidPolygon(const QPolygonF& logical, Long color) {
+    const Pen pen = dc_.pen;
+    const Brush brush = dc_.brush;
+    dc_.pen.style = NoLine;
+    dc_.brush = Brush{FillMode::Solid, color, {}};
+    addOutline(mapped(logical), true, true);
+    dc_.pen = pen;
+    dc_.brush = brush;
+}
+
+int Player::gradientPieces(double difference, bool triangle) {
+    // A step of colour every sixteen levels, at most sixteen; a file of many gradients gets fewer.
+    const int n = std::clamp(int(std::ceil(difference / 16)), 1, 16);
+    const qint64 extra = (triangle ? qint64(n) * n : n) - 1;
+    if (extra > gradientBudget_) return 1;
+    gradientBudget_ -= extra;
+    return n;
+}
+
+void Player::gradientRect(const Shade& a, const Shade& b, bool vertical) {
+    const int n = gradientPieces(difference(a, b), false);
+    const QRectF box(a.at, b.at);
+    for (int k = 0; k < n; ++k) {
+        const double f0 = double(k) / n, f1 = double(k + 1) / n;
+        const QRectF band = vertical ? QRectF(QPointF(box.left(), box.top() + box.height() * f0),
+                                              QPointF(box.right(), box.top() + box.height() * f1))
+                                     : QRectF(QPointF(box.left() + box.width() * f0, box.top()),
+                                              QPointF(box.left() + box.width() * f1, box.bottom()));
+        solidPolygon(QPolygonF({band.topLeft(), band.topRight(), band.bottomRight(), band.bottomLeft()}),
+                     mixed(a.rgb, b.rgb, a.rgb, (k + 0.5) / n, 0));
+    }
+}
+
+void Player::gradientTriangle(const Shade& a, const Shade& b, const Shade& c) {
+    const int n = gradientPieces(std::max({difference(a, b), difference(b, c), difference(a, c)}), true);
+    // Small triangles on a grid of n steps along two sides, each of the colour at its middle.
+    auto at = [&](double i, double j) { return a.at + (b.at - a.at) * (i / n) + (c.at - a.at) * (j / n); };
+    auto piece = [&](double i0, double j0, double i1, double j1, double i2, double j2) {
+        const double s = (i0 + i1 + i2) / (3 * n), t = (j0 + j1 + j2) / (3 * n);
+        solidPolygon(QPolygonF({at(i0, j0), at(i1, j1), at(i2, j2)}), mixed(a.rgb, b.rgb, c.rgb, s, t));
+    };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i + j < n; ++i) {
+            piece(i, j, i + 1, j, i, j + 1);
+            if (i + j + 2 <= n) piece(i + 1, j, i + 1, j + 1, i, j + 1);
+        }
 }
 
 void Player::beginPath() {

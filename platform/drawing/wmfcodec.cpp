@@ -28,6 +28,7 @@ enum : quint16 {
     Eof = 0x0000,
     SaveDc = 0x001E,
     CreatePalette = 0x00F7,
+    PaintRegion = 0x012B,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
     SetPolyFillMode = 0x0106,
@@ -38,6 +39,7 @@ enum : quint16 {
     DeleteObject = 0x01F0,
     CreatePatternBrush = 0x01F9,
     SetTextColor = 0x0209,
+    FillRegion = 0x0228,
     SetWindowOrg = 0x020B,
     SetWindowExt = 0x020C,
     SetViewportOrg = 0x020D,
@@ -55,14 +57,22 @@ enum : quint16 {
     ScaleViewportExt = 0x0412,
     Ellipse = 0x0418,
     Rectangle = 0x041B,
+    SetPixel = 0x041F,
+    FrameRegion = 0x0429,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
     RoundRect = 0x061C,
     PatBlt = 0x061D,
     CreateRegion = 0x06FF,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    BitBlt = 0x0922,
     DibBitBlt = 0x0940,
     ExtTextOut = 0x0A32,
+    StretchBlt = 0x0B23,
     DibStretchBlt = 0x0B41,
+    SetDibToDev = 0x0D33,
     StretchDib = 0x0F43,
 };
 } // namespace rec
@@ -255,6 +265,61 @@ struct WmfReader {
                qFromLittleEndian<qint32>(dib.constData() + 8) > 0;
     }
 
+    // A device-dependent bitmap (type, size, bytes a row, planes, bits a pixel, rows top down) as
+    // the DIB of the same pixels; one of 1 bit a pixel is black on white. None for depths we have no
+    // colours for.
+    QImage bitmap16(In& r) {
+        r.u16();
+        const qint32 w = r.i16(), h = r.i16(), rowBytes = r.i16();
+        const quint32 planes = r.u8(), bits = r.u8();
+        if (planes != 1 || (bits != 1 && bits != 24 && bits != 32)) return {};
+        if (w <= 0 || h <= 0 || rowBytes <= 0 || qint64(rowBytes) * 8 < qint64(w) * bits)
+            damagedFile(path, QStringLiteral("a bitmap of no size"));
+        const QByteArray rows = r.raw(qsizetype(rowBytes) * h);
+        const qsizetype stride = (qsizetype(w) * bits + 31) / 32 * 4;
+        Out dib;
+        dib.u32(DibHeaderSize);
+        dib.i32(w);
+        dib.i32(h);
+        dib.u16(1);
+        dib.u16(bits);
+        dib.u32(0);
+        dib.u32(quint32(stride * h));
+        dib.zeros(16);
+        if (bits == 1) {
+            dib.u32(0);
+            dib.u32(0xFFFFFF);
+        }
+        QByteArray pixels;
+        pixels.reserve(stride * h);
+        for (qint32 y = h - 1; y >= 0; --y) // bottom up
+            pixels.append(rows.mid(qsizetype(y) * rowBytes, std::min<qsizetype>(rowBytes, stride))
+                              .leftJustified(stride, '\0'));
+        return imageOfDib(dib.bytes, pixels, path);
+    }
+    // A region object: its scans of rectangles; one whose counts do not fit its record is empty.
+    Region region(In& r) {
+        Region out;
+        r.skip(10); // chain, type, count, size
+        const quint32 scans = r.u16();
+        r.skip(2 + 8);
+        for (quint32 k = 0; k < scans && r.left() >= 6; ++k) {
+            const quint32 count = r.u16();
+            const qint32 top = r.i16(), bottom = r.i16();
+            if (count % 2 || qsizetype(count) * 2 + 2 > r.left()) return {};
+            for (quint32 i = 0; i < count; i += 2) {
+                const qint32 left = r.i16(), right = r.i16();
+                out.rects.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)));
+            }
+            r.u16();
+        }
+        return out;
+    }
+    std::vector<QRectF> regionAt(quint32 slot) {
+        const Region* g = player.region(slot);
+        return g ? g->rects : std::vector<QRectF>{};
+    }
+
     // Plays one record; true at the end record.
     bool play(quint16 function, In& r, qsizetype words) {
         switch (function) {
@@ -372,9 +437,72 @@ struct WmfReader {
         case rec::CreateFontIndirect:
             player.createInFreeSlot(readLogFont(r, Format::Wmf));
             break;
+        case rec::CreateRegion:
+            player.createInFreeSlot(region(r));
+            break;
+        case rec::FillRegion: {
+            const quint32 slot = r.u16(), brush = r.u16();
+            player.fillRegion(regionAt(slot), brush);
+            break;
+        }
+        case rec::FrameRegion: {
+            const quint32 slot = r.u16(), brush = r.u16();
+            r.i16();
+            const qint32 width = r.i16();
+            player.frameRegion(regionAt(slot), brush, width);
+            break;
+        }
+        case rec::PaintRegion:
+            player.fillRegion(regionAt(r.u16()), std::nullopt);
+            break;
+        case rec::Arc:
+        case rec::Pie:
+        case rec::Chord: {
+            const QPointF end = yx(r), start = yx(r);
+            const QRectF b = box(r);
+            player.arc(b, start, end,
+                       function == rec::Arc ? Player::ArcShape::Open : function == rec::Pie ? Player::ArcShape::Pie : Player::ArcShape::Chord);
+            break;
+        }
+        case rec::SetPixel: {
+            const Long color = colorRef(r.u32());
+            player.pixel(yx(r), color);
+            break;
+        }
+        case rec::BitBlt:
+        case rec::StretchBlt: {
+            const quint32 rop = r.u32();
+            const bool withBitmap = words != (function >> 8) + NoBitmapWords;
+            qint32 srcH = 0, srcW = 0;
+            if (function == rec::StretchBlt) {
+                srcH = r.i16();
+                srcW = r.i16();
+            }
+            const qint32 ySrc = r.i16(), xSrc = r.i16();
+            if (!withBitmap) r.i16();
+            const qint32 h = r.i16(), w = r.i16();
+            const QPointF at = yx(r);
+            const QRectF dest(at.x(), at.y(), w, h);
+            if (function == rec::BitBlt) {
+                srcH = h;
+                srcW = w;
+            }
+            if (withBitmap)
+                player.blit(dest, bitmap16(r), xSrc, ySrc, srcW, srcH, false);
+            else
+                player.blitFill(rop, dest);
+            break;
+        }
+        case rec::SetDibToDev: {
+            r.skip(6); // colour usage, scans and first scan: the whole picture is given
+            const qint32 ySrc = r.i16(), xSrc = r.i16(), h = r.i16(), w = r.i16();
+            const QPointF at = yx(r);
+            const QByteArray dib = r.raw(r.left());
+            player.blit(QRectF(at.x(), at.y(), w, h), imageOfPackedDib(dib, path), xSrc, ySrc, w, h, bottomUp(dib));
+            break;
+        }
         case rec::CreatePatternBrush:
         case rec::CreatePalette:
-        case rec::CreateRegion:
             // Objects we do not draw with still take their slot in the table.
             player.createInFreeSlot(std::monostate{});
             break;

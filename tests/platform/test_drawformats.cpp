@@ -149,5 +149,7 @@ TEST(DrawingFormatTable, FilesOfOtherProgramsAreRead) {
         EXPECT_EQ(objects.join(u' '), f.objects);
     }
     named << QStringLiteral("PROVENANCE.md"); // and nothing no test reads
+    named << dir.entryList({QStringLiteral("mkmeta*")}, QDir::Files); // its metafiles: test_metafiles
+    named.sort(Qt::CaseInsensitive);
     EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), named);
 }

@@ -678,6 +678,84 @@ TEST_F(MetafileFiles, AnEmfPathFillsAndStrokesItsFiguresAndAHatchBrushBecomesAPa
     EXPECT_EQ(tile.pixel(3, 3) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// ---- the records of other programs, in the files tests/data/drawings/mkmeta.py writes
+
+// What the drawing holds of one object: kind, frame or points (a line's count, first, ninth and last
+// vertex), pen colour and width, fill, text, a picture's angle and pixels (ARGB).
+QString summary(const DrawObject& o) {
+    auto pt = [](const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+    const QRect f(QPoint(o.x1, o.y1), QPoint(o.x2, o.y2));
+    QStringList s{draw::kindName(o.kind)};
+    if (o.kind == draw::Polyline || o.kind == draw::Polygon) {
+        const QVector<QPoint>& v = o.vertices;
+        s << QString::number(v.size()) << pt(v.first()) << (v.size() > 8 ? pt(v[8]) : "-") << pt(v.last());
+    } else if (o.kind == draw::Text) {
+        return QStringLiteral("text %1 %2 color=%3").arg(pt(f.topLeft()), o.text).arg(o.style.textColor);
+    } else {
+        s << pt(f.topLeft()) + "," + pt(f.bottomRight());
+    }
+    if (o.kind == draw::Bitmap) {
+        s << QStringLiteral("angle=%1").arg(o.angle);
+        for (int y = 0; y < o.picture.height(); ++y)
+            for (int x = 0; x < o.picture.width(); ++x)
+                s << QString::number(o.picture.pixelColor(x, y).rgba(), 16);
+        return s.join(' ');
+    }
+    s << (o.style.lineStyle == draw::NoLine ? "line=none" : QStringLiteral("line=%1").arg(o.style.lineColor));
+    if (o.style.lineWidth) s << QStringLiteral("w=%1").arg(o.style.lineWidth);
+    if (o.kind != draw::Line && o.kind != draw::Polyline)
+        s << (o.style.fill == FillMode::None ? "fill=none" : QStringLiteral("fill=%1").arg(o.style.fillColor));
+    return s.join(' ');
+}
+
+TEST(ForeignRecords, EachRecordKindAsTheDrawingHoldsIt) {
+    // Ten drawing units a logical unit. Arcs have a point every 64th of a turn: the ninth point of an
+    // arc from east (100 from its centre) is 45 degrees on, (+71, -71) counter-clockwise, (+71, +71)
+    // clockwise; of the arc-to after its line 39.375 degrees on, (+77, -63). Gradient bands take the colour at their middle: blue 64 in four bands is
+    // 8, 24, 40, 56 (times 65536), green 32 in two is 8 and 24 (times 256); a triangle of red 32 at one
+    // corner in four takes red 32 times 1/6, 1/3, 2/3 and 1/6 at its pieces' middles. A text is
+    // anchored half Arial's cell (1.117 em of 83.3) below its reference at the top.
+    const struct { const char* file; QStringList objects; } files[] = {
+        {"arcs.wmf", {"polyline 17 300,200 271,129 200,100 line=255", "polygon 33 500,100 429,129 500,300 line=255 fill=16711680",
+                      "polygon 18 900,200 871,129 800,200 line=255 fill=16711680", "rect 50,500,60,510 line=none fill=65280"}},
+        {"arcs.emf", {"polyline 49 300,200 271,271 200,100 line=0", "polyline 18 400,500 577,137 500,100 line=0",
+                      "line 500,100,500,400 line=0", "polyline 18 700,500 877,137 800,100 line=0", "line 800,100,800,400 line=0",
+                      "polygon 18 1200,200 1171,129 1100,200 line=0 fill=16777215", "rect 50,500,60,510 line=none fill=65280"}},
+        {"polydraw.emf", {"polygon 3 100,100 - 300,300 line=0 fill=none", "polyline 17 400,100 500,250 600,100 line=0",
+                          "polygon 4 700,100 - 700,300 line=none fill=65535"}},
+        {"texts.emf", {"text 100,147 Ab color=0", "text 100,247 Cd color=0", "text 600,147 Ef color=0",
+                       "text 600,347 Gh color=0", "text 900,347 Ij color=0"}},
+        {"blits.wmf", {"bitmap 100,100,120,120 angle=0 ffffffff ff000000 ff000000 ffffffff",
+                       "bitmap 300,100,500,200 angle=0 ffff0000 ff00ff00",
+                       "bitmap 600,100,620,120 angle=0 ffff0000 ff00ff00 ff0000ff ffffffff"}},
+        {"blits.emf", {"bitmap 100,100,300,200 angle=0 ffff0000 80ff0000",
+                       "bitmap 400,100,600,300 angle=0 ffff0000 ff00ff00 ff0000ff 0",
+                       "bitmap 700,100,720,120 angle=0 ffff0000 0 ff0000ff ffffffff",
+                       "bitmap 100,300,300,400 angle=0 ffff0000 ff00ff00 ff0000ff ffffffff",
+                       "bitmap 550,350,750,450 angle=90 ffff0000 ff00ff00 ff0000ff ffffffff"}},
+        {"gradient.emf", {"polygon 4 100,100 - 100,200 line=none fill=524288", "polygon 4 150,100 - 150,200 line=none fill=1572864",
+                          "polygon 4 200,100 - 200,200 line=none fill=2621440", "polygon 4 250,100 - 250,200 line=none fill=3670016",
+                          "polygon 4 400,100 - 400,200 line=none fill=2048", "polygon 4 400,200 - 400,300 line=none fill=6144",
+                          "polygon 3 700,100 - 800,300 line=none fill=255", "polygon 3 900,300 - 950,400 line=none fill=5",
+                          "polygon 3 1000,300 - 950,400 line=none fill=11", "polygon 3 1000,300 - 1050,400 line=none fill=21",
+                          "polygon 3 950,400 - 1000,500 line=none fill=5"}},
+        {"regions.emf", {"rect 100,100,300,200 line=none fill=65280", "rect 100,200,200,300 line=none fill=65280",
+                         "polygon 6 100,100 - 100,300 line=0 w=10 fill=none", "rect 700,100,900,300 line=none fill=255"}},
+        {"regions.wmf", {"rect 100,100,300,200 line=none fill=65280", "rect 100,200,200,300 line=none fill=65280",
+                         "polygon 6 100,100 - 100,300 line=255 w=10 fill=none", "rect 700,100,900,300 line=none fill=255"}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const QString path = QStringLiteral(QMAR_TEST_DATA "/drawings/mkmeta-") + f.file;
+        DrawModel m;
+        (path.endsWith("wmf") ? draw::readWmf : draw::readEmf)(path, m);
+        QStringList got;
+        for (int i = 0; i < m.count(); ++i)
+            got << summary(m.at(i));
+        EXPECT_EQ(got.join('\n').toStdString(), f.objects.join('\n').toStdString());
+    }
+}
+
 TEST_F(MetafileFiles, ForeignDamage) {
     // A WMF that never ends, a record whose size runs past the file, an EMF of the wrong signature.
     DrawModel m;
