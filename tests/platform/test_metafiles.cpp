@@ -690,7 +690,10 @@ QString summary(const DrawObject& o) {
         const QVector<QPoint>& v = o.vertices;
         s << QString::number(v.size()) << pt(v.first()) << (v.size() > 8 ? pt(v[8]) : "-") << pt(v.last());
     } else if (o.kind == draw::Text) {
-        return QStringLiteral("text %1 %2 color=%3").arg(pt(f.topLeft()), o.text).arg(o.style.textColor);
+        QString t = QStringLiteral("text %1 %2 color=%3").arg(pt(f.topLeft()), o.text).arg(o.style.textColor);
+        if (o.style.textAngle != 0) t += QStringLiteral(" angle=%1").arg(o.style.textAngle);
+        if (o.style.fontName != draw::Style{}.fontName) t += " font=" + o.style.fontName;
+        return t;
     } else {
         s << pt(f.topLeft()) + "," + pt(f.bottomRight());
     }
@@ -705,6 +708,9 @@ QString summary(const DrawObject& o) {
     if (o.style.lineWidth) s << QStringLiteral("w=%1").arg(o.style.lineWidth);
     if (o.kind != draw::Line && o.kind != draw::Polyline)
         s << (o.style.fill == FillMode::None ? "fill=none" : QStringLiteral("fill=%1").arg(o.style.fillColor));
+    for (int start : o.ringStarts)
+        s << QStringLiteral("ring@%1").arg(start);
+    if (o.fillRule == draw::FillRule::Winding) s << "winding";
     return s.join(' ');
 }
 
@@ -743,6 +749,17 @@ TEST(ForeignRecords, EachRecordKindAsTheDrawingHoldsIt) {
                          "polygon 6 100,100 - 100,300 line=0 w=10 fill=none", "rect 700,100,900,300 line=none fill=255"}},
         {"regions.wmf", {"rect 100,100,300,200 line=none fill=65280", "rect 100,200,200,300 line=none fill=65280",
                          "polygon 6 100,100 - 100,300 line=255 w=10 fill=none", "rect 700,100,900,300 line=none fill=255"}},
+        // y up: device y is 600 - 10 y. The frame ring is one shape with its hole; the labels' em is 40,
+        // the y label's baseline 13.86 (Arial's ascent less descent, halved) right of its middle.
+        {"chart.emf", {"polygon 8 0,600 - 150,50 line=none fill=12632256 ring@4", "rect 300,250,500,520 line=0 fill=16711680",
+                       "rect 700,150,900,520 line=0 fill=16711680", "line 150,50,150,520 line=0", "line 150,520,1150,520 line=0",
+                       "text 76,300 mg/L color=0 angle=90", "text 650,556 Sample color=0"}},
+        {"holes.wmf", {"polygon 8 100,100 - 200,400 line=0 fill=255 ring@4", "polygon 3 600,100 - 700,200 line=0 fill=255",
+                       "polygon 8 800,100 - 900,400 line=0 fill=255 ring@4 winding"}},
+        {"path.emf", {"polygon 8 100,100 - 200,400 line=0 fill=32768 ring@4"}},
+        // Texts from the top: half the cell below, em 60 (Times New Roman's cell 1.107 em).
+        {"symbols.emf", {"text 100,133 \u00b5 \u03b1\u03b2\u03c0 color=0 font=Times New Roman",
+                         "text 100,335 \u263a\u2714 color=0 font=DejaVu Sans", "text 100,533 \u03a3 color=0 font=Times New Roman"}},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);

@@ -322,6 +322,87 @@ def case_regions_wmf():
     ])
 
 
+def emf_font(handle, height, escapement, face, charset=0):
+    """EXTCREATEFONTINDIRECTW with a LOGFONTW: height, width, escapement, orientation, weight, flags, face."""
+    return emf_record(82, i32(handle, height, 0, escapement, escapement, 400)
+                      + bytes([0, 0, 0, charset, 0, 0, 0, 0]) + face.encode("utf-16-le").ljust(64, b"\0"))
+
+
+def emf_text_out(reference, text):
+    """EXTTEXTOUTW without a rectangle or spacing: the string follows at byte 60."""
+    return emf_record(84, emf_bounds() + i32(1) + f32(1, 1) + i32(*reference, len(text), 60, 0x100, 0)
+                      + text.encode("utf-16-le"))
+
+
+def emf_poly_polygon16(rings):
+    points = [p for ring in rings for p in ring]
+    return emf_record(91, emf_bounds() + i32(len(rings), len(points)) + i32(*[len(r) for r in rings])
+                      + emf_points(points, False))
+
+
+def square(left, top, right, bottom):
+    return [(left, top), (right, top), (right, bottom), (left, bottom)]
+
+
+def case_chart_emf():
+    """A chart in a mapping with y up: a grey frame ring round the plot, two bars, axes, the y axis
+    label turned by an escapement of 2700 (reading upwards), the x axis label upright."""
+    return "chart.emf", emf_file([
+        emf_record(10, i32(0, 60)), emf_record(9, i32(120, -60)),   # window: origin at the top, y up
+        emf_record(39, i32(1, 0, rgb(192, 192, 192), 0)), emf_record(37, i32(1)),
+        emf_record(37, i32(0x80000008)),                              # no pen
+        emf_poly_polygon16([square(0, 0, 120, 60), square(15, 8, 115, 55)]),
+        emf_record(37, i32(0x80000007)),                              # black pen
+        emf_record(39, i32(2, 0, rgb(0, 0, 255), 0)), emf_record(37, i32(2)),
+        emf_record(43, i32(30, 8, 50, 35)), emf_record(43, i32(70, 8, 90, 45)),
+        emf_record(27, i32(15, 55)), emf_record(54, i32(15, 8)), emf_record(54, i32(115, 8)),
+        emf_record(22, i32(24 | 6)),                                  # baseline, centred
+        emf_font(3, -4, 2700, "Arial"), emf_record(37, i32(3)),
+        emf_text_out((9, 30), "mg/L"),
+        emf_font(4, -4, 0, "Arial"), emf_record(37, i32(4)), emf_record(40, i32(3)),
+        emf_text_out((65, 3), "Sample"),
+    ])
+
+
+def case_holes_wmf():
+    """A polypolygon of a square with a square hole and a triangle apart; then, winding, one of two
+    squares that overlap."""
+    def poly_polygon(rings):
+        points = [c for ring in rings for p in ring for c in p]
+        return wmf_record(0x0538, [len(rings)] + [len(r) for r in rings] + points)
+
+    return "holes.wmf", wmf_file([
+        wmf_brush(0, rgb(255, 0, 0)), wmf_select(0),
+        poly_polygon([square(10, 10, 50, 50), square(20, 20, 40, 40), [(60, 10), (70, 10), (70, 20)]]),
+        wmf_record(0x0106, [2]),
+        poly_polygon([square(80, 10, 100, 30), square(90, 20, 110, 40)]),
+    ])
+
+
+def case_path_emf():
+    """A filled path of two figures, a square and a square inside it: one shape with a hole."""
+    return "path.emf", emf_file([
+        emf_record(39, i32(1, 0, rgb(0, 128, 0), 0)), emf_record(37, i32(1)),
+        emf_record(59),
+        emf_record(27, i32(10, 10)), emf_record(54, i32(50, 10)), emf_record(54, i32(50, 50)),
+        emf_record(54, i32(10, 50)), emf_record(61),
+        emf_record(86, emf_bounds() + i32(4) + emf_points(square(20, 20, 40, 40), False)),
+        emf_record(60), emf_record(63),
+    ])
+
+
+def case_symbols_emf():
+    """Symbol text as its codes, Wingdings text in the private area, a face of the symbol character set."""
+    return "symbols.emf", emf_file([
+        emf_font(1, -6, 0, "Symbol", 2), emf_record(37, i32(1)),
+        emf_text_out((10, 10), "m abp"),
+        emf_font(2, -6, 0, "Wingdings", 2), emf_record(37, i32(2)),
+        emf_text_out((10, 30), "\uf04a\uf0fc"),
+        emf_font(3, -6, 0, "Some Symbols", 2), emf_record(37, i32(3)),
+        emf_text_out((10, 50), "S"),
+    ])
+
+
 CASES = [
     case_arcs_wmf,
     case_arcs_emf,
@@ -332,6 +413,10 @@ CASES = [
     case_gradient_emf,
     case_regions_emf,
     case_regions_wmf,
+    case_chart_emf,
+    case_holes_wmf,
+    case_path_emf,
+    case_symbols_emf,
 ]
 
 if __name__ == "__main__":
