@@ -541,8 +541,9 @@ struct EmfReader {
         QList<QPolygonF> rings;
         for (quint32 n : sizes) {
             const QPolygonF pts = r.points(n, !small);
-            if (polygons)
-                rings.append(pts);
+            if (polygons) {
+                if (!pts.isEmpty()) rings.append(pts);
+            }
             else
                 player.polyline(pts);
         }

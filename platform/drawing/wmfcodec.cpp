@@ -387,7 +387,7 @@ struct WmfReader {
                 n = qint32(r.u16());
             QList<QPolygonF> polygons;
             for (qint32 n : sizes)
-                polygons.append(r.points(n, false));
+                if (n > 0) polygons.append(r.points(n, false));
             player.polyPolygon(polygons);
             break;
         }

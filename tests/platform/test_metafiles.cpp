@@ -799,6 +799,15 @@ TEST_F(MetafileFiles, ForeignDamage) {
               }),
               321);
     EXPECT_EQ(m.count(), 0);
+    // A polypolygon of many rings is one shape, not sorted out ring against ring.
+    Bytes many;
+    many.u16(600);
+    for (int i = 0; i < 1800; ++i) // the counts, then the points
+        many.u16(i < 600 ? 1 : i % 7);
+    DrawModel rings;
+    draw::readWmf(writeFile("rings.wmf", wmfFile(wmf(0x0538, {}, many.b) + wmf(0, {}))), rings);
+    ASSERT_EQ(rings.count(), 1);
+    EXPECT_EQ(rings.at(0).ringStarts.size(), 599);
 }
 
 } // namespace
