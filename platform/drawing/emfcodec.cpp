@@ -412,10 +412,12 @@ struct EmfReader {
         else
             player.scaleWindowExt(xNum, xDenom, yNum, yDenom);
     }
-    QImage dib(In& r, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits) {
+    QImage dib(In& r, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits, std::optional<quint32> blend = {}) {
         r.seek(offBmi);
         const QByteArray info = r.raw(cbBmi);
         r.seek(offBits);
+        // A blend's per-pixel alpha (AC_SRC_ALPHA) and constant alpha.
+        if (blend) return withAlpha(info, r.raw(cbBits), (*blend >> 24) & 1, int((*blend >> 16) & 0xFF), path);
         return imageOfDib(info, r.raw(cbBits), path);
     }
     // Region data: a header, then its rectangles.
@@ -473,12 +475,27 @@ struct EmfReader {
                 player.gradientRect(shades[at[0]], shades[at[1]], mode == 1);
         }
     }
-    // The blits that leave part of the sheet showing: a mask, a transparent colour, alpha.
-    void maskBlt(In& r) {
+    // MASKBLT and PLGBLT: a picture, perhaps with a mask whose dark parts leave the sheet showing.
+    void maskedBlt(In& r, bool parallelogram) {
         r.skip(16);
-        const qint32 x = r.i32(), y = r.i32(), cx = r.i32(), cy = r.i32();
-        r.u32();
-        const qint32 xSrc = r.i32(), ySrc = r.i32();
+        QPointF corners[3];
+        qint32 x = 0, y = 0, cx = 0, cy = 0, xSrc = 0, ySrc = 0;
+        if (parallelogram) {
+            for (QPointF& p : corners)
+                p = point32(r);
+            xSrc = r.i32();
+            ySrc = r.i32();
+        } else {
+            x = r.i32();
+            y = r.i32();
+        }
+        cx = r.i32();
+        cy = r.i32();
+        if (!parallelogram) {
+            r.u32(); // the raster operations: the mask picks where the picture shows
+            xSrc = r.i32();
+            ySrc = r.i32();
+        }
         r.skip(24 + 4 + 4);
         const quint32 offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
         const qint32 xMask = r.i32(), yMask = r.i32();
@@ -488,22 +505,10 @@ struct EmfReader {
         QImage picture = dib(r, offBmi, cbBmi, offBits, cbBits);
         if (cbBmiMask != 0)
             picture = masked(picture, dib(r, offBmiMask, cbBmiMask, offBitsMask, cbBitsMask), xSrc, ySrc, xMask, yMask);
-        player.blit(QRectF(x, y, cx, cy), picture, xSrc, ySrc, cx, cy, false);
-    }
-    void plgBlt(In& r) {
-        r.skip(16);
-        const QPointF p0 = point32(r), p1 = point32(r), p2 = point32(r);
-        const qint32 xSrc = r.i32(), ySrc = r.i32(), cxSrc = r.i32(), cySrc = r.i32();
-        r.skip(24 + 4 + 4);
-        const quint32 offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
-        const qint32 xMask = r.i32(), yMask = r.i32();
-        r.u32();
-        const quint32 offBmiMask = r.u32(), cbBmiMask = r.u32(), offBitsMask = r.u32(), cbBitsMask = r.u32();
-        if (cbBmi == 0) return;
-        QImage picture = dib(r, offBmi, cbBmi, offBits, cbBits);
-        if (cbBmiMask != 0)
-            picture = masked(picture, dib(r, offBmiMask, cbBmiMask, offBitsMask, cbBitsMask), xSrc, ySrc, xMask, yMask);
-        player.plgBlit(p0, p1, p2, picture, xSrc, ySrc, cxSrc, cySrc);
+        if (parallelogram)
+            player.plgBlit(corners[0], corners[1], corners[2], picture, xSrc, ySrc, cx, cy);
+        else
+            player.blit(QRectF(x, y, cx, cy), picture, xSrc, ySrc, cx, cy, false);
     }
     void polyRecord(quint32 type, In& r) {
         r.skip(16);
@@ -754,27 +759,18 @@ struct EmfReader {
                 cxSrc = r.i32();
                 cySrc = r.i32();
             }
-            QImage picture;
             if (cbBmi == 0) {
                 if (type == rec::BitBlt || type == rec::StretchBlt) player.blitFill(rop, QRectF(x, y, cx, cy));
                 break;
-            } else if (type == rec::AlphaBlend) {
-                r.seek(offBmi);
-                const QByteArray info = r.raw(cbBmi);
-                r.seek(offBits);
-                picture = withAlpha(info, r.raw(cbBits), (rop >> 24) & 1, int((rop >> 16) & 0xFF), path);
-            } else {
-                picture = dib(r, offBmi, cbBmi, offBits, cbBits);
-                if (type == rec::TransparentBlt) picture = withoutColour(picture, rop);
             }
+            QImage picture = dib(r, offBmi, cbBmi, offBits, cbBits, type == rec::AlphaBlend ? std::optional(rop) : std::nullopt);
+            if (type == rec::TransparentBlt) picture = withoutColour(picture, rop);
             player.blit(QRectF(x, y, cx, cy), picture, xSrc, ySrc, cxSrc, cySrc, false);
             break;
         }
         case rec::MaskBlt:
-            maskBlt(r);
-            break;
         case rec::PlgBlt:
-            plgBlt(r);
+            maskedBlt(r, type == rec::PlgBlt);
             break;
         case rec::SetArcDirection:
             dc().arcClockwise = r.u32() == 2;

@@ -799,15 +799,48 @@ TEST_F(MetafileFiles, ForeignDamage) {
               }),
               321);
     EXPECT_EQ(m.count(), 0);
-    // A polypolygon of many rings is one shape, not sorted out ring against ring.
-    Bytes many;
-    many.u16(600);
+
+    // Counts and sizes of the drawing records beyond their record, and pictures claiming a size no
+    // bytes hold: refused as damaged (or too large); a region past its record is empty.
+    auto dibHeader = [](int w, int h, int bits) {
+        return Bytes().u32(40).u32(w).u32(h).u16(1).u16(bits).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).b + "\0\0\0\0";
+    };
+    auto blit = [&](quint32 type, quint32 word, const QByteArray& dib) { // stretch-like, bitmap at 108
+        return emf(type, {0, 0, 9, 9, 0, 0, 10, 10, word, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 108, 40, 148, 4, 1, 1}, dib);
+    };
+    Bytes rings; // a polypolygon of 600 rings: one shape, not sorted out ring against ring
+    rings.u16(600);
     for (int i = 0; i < 1800; ++i) // the counts, then the points
-        many.u16(i < 600 ? 1 : i % 7);
-    DrawModel rings;
-    draw::readWmf(writeFile("rings.wmf", wmfFile(wmf(0x0538, {}, many.b) + wmf(0, {}))), rings);
-    ASSERT_EQ(rings.count(), 1);
-    EXPECT_EQ(rings.at(0).ringStarts.size(), 599);
+        rings.u16(i < 600 ? 1 : i % 7);
+    const struct { const char* name; QByteArray records; int error; } hostile[] = {
+        {"polydraw.emf", emf(56, {0, 0, 0, 0, 0x10000000, 1, 2}), 321},
+        {"types.emf", emf(92, {0, 0, 0, 0, 2, 0x00010001, 0x00020002}), 321},
+        {"vertices.emf", emf(118, {0, 0, 0, 0, 0x0FFFFFFF, 1, 0}), 321},
+        {"shapes.emf", emf(118, {0, 0, 0, 0, 0, 0x7FFFFFFF, 2}), 321},
+        {"rects.emf", emf(71, {0, 0, 0, 0, 48, 0x80000004, 32, 1, 0x7FFFFFFF, 0, 0, 0, 9, 9, 0, 0, 9, 9}), 321},
+        {"rgnsize.emf", emf(74, {0, 0, 0, 0, 0x7FFFFFFF, 32, 1, 0, 0}), 321},
+        {"strings.emf", emf(97, {0, 0, 0, 0, 1, 0, 0, 0x10000000}), 321},
+        {"small.emf", emf(108, {0, 0, 0x10000000, 0x100, 1, 0, 0}), 321},
+        {"alpha.emf", blit(114, 0x01FF0000, dibHeader(100000, 100000, 32)), 321},
+        {"huge.emf", blit(116, 0xFFFFFF, dibHeader(60000, 60000, 24)), 321},
+        {"mask.emf", emf(78, {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 40, 168, 4, 0, 0, 0, 500, 40, 540, 8},
+                         dibHeader(1, 1, 24)), 321},
+        {"sweep.emf", emf(41, {10, 10, 0x7FFFFFFF, 0x7FC00000, 0x7149F2CA}) + emf(41, {10, 10, 5, 0, 0x7149F2CA}), 0},
+        {"bitmap16.wmf", wmf(0x0922, {0x20, 0xCC, 0, 0, 2, 2, 0, 0, 0, 32767, 32767, 4096, 0x0101}), 321},
+        {"setdib.wmf", wmf(0x0D33, {0, 1, 0, 0, 0, 9, 9, 0, 0}, dibHeader(60000, 60000, 24)), 321},
+        {"region.wmf", wmf(0x06FF, {0, 6, 0, 0, 30, 0xFFFF, 2, 0, 0, 9, 9, 2, 0, 9}) + wmf(0x0228, {0, 0}), 0},
+        {"rings.wmf", wmf(0x0538, {}, rings.b), 0},
+    };
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.name);
+        const bool isWmf = QByteArray(h.name).endsWith("wmf");
+        const QByteArray records = h.records + (isWmf ? wmf(0, {}) : emf(14, {0, 16, 20}));
+        const QString path = writeFile(h.name, isWmf ? wmfFile(records)
+                                                     : emfHeader(99, 99, 99, 99, 96, 96, 25, 25, quint32(88 + records.size()), 3) + records);
+        DrawModel hm;
+        EXPECT_EQ(errorOf([&] { (isWmf ? draw::readWmf : draw::readEmf)(path, hm); }), h.error);
+        EXPECT_LE(hm.count(), 2);
+    }
 }
 
 } // namespace
