@@ -580,7 +580,7 @@ Font readLogFont(In& in, Format f) {
     font.height = in.field(f);
     in.field(f); // width: the face's own
     font.escapement = in.field(f);
-    font.orientation = in.field(f);
+    in.field(f); // orientation: the escapement turns the characters too, as other programs show them
     font.weight = in.field(f);
     font.italic = in.u8();
     font.underline = in.u8();
@@ -1037,8 +1037,7 @@ void Player::text(const QPointF& reference, const QString& text) {
     if (f.height != 0 && yScale > 0) s.textHeight = f.height * yScale;
     // The escapement turns counter-clockwise as the logical space stands, y down: its direction
     // goes through the mapping, so a mapping with y up turns it the other way, as it shows.
-    const double tenths = f.escapement != 0 ? f.escapement : f.orientation;
-    const auto [ec, es] = cosSinDegrees(tenths / 10.0);
+    const auto [ec, es] = cosSinDegrees(f.escapement / 10.0);
     const QPointF along(m.m11() * ec - m.m21() * es, m.m12() * ec - m.m22() * es);
     s.textAngle = normalAngle(std::round(std::atan2(-along.y(), along.x()) * 180 / M_PI * 1e4) / 1e4);
     const int ta = dc_.textAlign;

@@ -204,8 +204,7 @@ struct Brush {
 struct Font {
     QString name = QStringLiteral("Arial");
     double height = 0; // logical units, negative the em; 0 the default size
-    double escapement = 0;  // tenths of a degree
-    double orientation = 0; // tenths of a degree, taken where the escapement is 0
+    double escapement = 0; // tenths of a degree
     bool symbolCharset = false;
     int weight = gdi::FwNormal;
     bool italic = false, underline = false, strikeout = false;
