@@ -1180,11 +1180,16 @@ void Player::fillRegion(const std::vector<QRectF>& rects, std::optional<quint32>
 }
 
 void Player::frameRegion(const std::vector<QRectF>& rects, quint32 brush, double width) {
-    // The outline of the rectangles taken together, in the brush's colour.
+    // The outline of the rectangles taken together, in the brush's colour; joining them takes time
+    // that grows faster than their count, so beyond a budget each is framed by itself.
     QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
     for (const QRectF& r : rects)
         outline.addRect(r.normalized());
-    outline = outline.simplified();
+    if (qint64(rects.size()) <= frameBudget_) {
+        frameBudget_ -= qint64(rects.size());
+        outline = outline.simplified();
+    }
     const DcState kept = dc_;
     select(brush);
     dc_.pen = Pen{Solid, width, width <= 0, dc_.brush.color};
