@@ -1124,8 +1124,8 @@ void Player::angleArc(const QPointF& centre, double radius, double startDegrees,
 void Player::polyDraw(const QPolygonF& points, const QByteArray& types) {
     enum { CloseFigure = 1, LineTo = 2, BezierTo = 4, MoveTo = 6 };
     // Laid out as a path's figures; outside a path they are stroked at once.
-    const bool stroke = !inPath_;
-    std::vector<Figure> kept;
+    const bool stroke = !inPath_, keptOpen = figureOpen_;
+    std::vector<Figure> kept; // an ended path's figures, still to be filled
     if (stroke) {
         kept.swap(figures_);
         inPath_ = true;
@@ -1156,6 +1156,7 @@ void Player::polyDraw(const QPolygonF& points, const QByteArray& types) {
         for (const Figure& f : figures_)
             if (f.points.size() > 1) addOutline(f.points, f.closed, false);
         figures_.swap(kept);
+        figureOpen_ = keptOpen;
     }
 }
 
