@@ -1199,8 +1199,8 @@ void Player::angleArc(const QPointF& centre, double radius, double startDegrees,
 void Player::polyDraw(const QPolygonF& points, const QByteArray& types) {
     enum { CloseFigure = 1, LineTo = 2, BezierTo = 4, MoveTo = 6 };
     // Laid out as a path's figures; outside a path they are stroked at once.
-    const bool stroke = !inPath_;
-    std::vector<Figure> kept;
+    const bool stroke = !inPath_, keptOpen = figureOpen_;
+    std::vector<Figure> kept; // an ended path's figures, still to be filled
     if (stroke) {
         kept.swap(figures_);
         inPath_ = true;
@@ -1231,6 +1231,7 @@ void Player::polyDraw(const QPolygonF& points, const QByteArray& types) {
         for (const Figure& f : figures_)
             if (f.points.size() > 1) addOutline(f.points, f.closed, false);
         figures_.swap(kept);
+        figureOpen_ = keptOpen;
     }
 }
 
@@ -1255,11 +1256,16 @@ void Player::fillRegion(const std::vector<QRectF>& rects, std::optional<quint32>
 }
 
 void Player::frameRegion(const std::vector<QRectF>& rects, quint32 brush, double width) {
-    // The outline of the rectangles taken together, in the brush's colour.
+    // The outline of the rectangles taken together, in the brush's colour; joining them takes time
+    // that grows faster than their count, so beyond a budget each is framed by itself.
     QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
     for (const QRectF& r : rects)
         outline.addRect(r.normalized());
-    outline = outline.simplified();
+    if (qint64(rects.size()) <= frameBudget_) {
+        frameBudget_ -= qint64(rects.size());
+        outline = outline.simplified();
+    }
     const DcState kept = dc_;
     select(brush);
     dc_.pen = Pen{Solid, width, width <= 0, dc_.brush.color};

@@ -382,6 +382,7 @@ private:
     bool figureOpen_ = false;
     std::vector<Figure> figures_;
     qint64 gradientBudget_ = 1 << 16; // pieces gradients may still be cut into beyond their shapes
+    qint64 frameBudget_ = 1 << 14;    // rectangles of framed regions that may still be joined
 };
 
 // Cubic Bezier pieces (start, then three points a piece) as points along the curve.

@@ -28,18 +28,17 @@ enum : quint16 {
     Eof = 0x0000,
     SaveDc = 0x001E,
     CreatePalette = 0x00F7,
-    PaintRegion = 0x012B,
     SetBkMode = 0x0102,
     SetMapMode = 0x0103,
     SetPolyFillMode = 0x0106,
     RestoreDc = 0x0127,
+    PaintRegion = 0x012B,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
     DibCreatePatternBrush = 0x0142,
     DeleteObject = 0x01F0,
     CreatePatternBrush = 0x01F9,
     SetTextColor = 0x0209,
-    FillRegion = 0x0228,
     SetWindowOrg = 0x020B,
     SetWindowExt = 0x020C,
     SetViewportOrg = 0x020D,
@@ -48,6 +47,7 @@ enum : quint16 {
     OffsetViewportOrg = 0x0211,
     LineTo = 0x0213,
     MoveTo = 0x0214,
+    FillRegion = 0x0228,
     CreatePenIndirect = 0x02FA,
     CreateFontIndirect = 0x02FB,
     CreateBrushIndirect = 0x02FC,
@@ -300,6 +300,7 @@ struct WmfReader {
     // A region object: its scans of rectangles; one whose counts do not fit its record is empty.
     Region region(In& r) {
         Region out;
+        if (r.left() < 22) return out;
         r.skip(10); // chain, type, count, size
         const quint32 scans = r.u16();
         r.skip(2 + 8);

@@ -160,20 +160,17 @@ def emf_stretch_like(kind, dest, word, src, size, bitmap=PICTURE):
                             + i32(0, 0, *o[0], *size), [bitmap])
 
 
-def emf_text(reference, text, wide, rect=None):
-    """An EMRTEXT without its string: reference, chars, offset (filled in later), options, rectangle."""
-    options = 0 if rect else 0x100
-    return (reference, text, wide, options, rect)
-
-
 def emf_poly_text(kind, texts):
+    """POLYTEXTOUTA (96) or W (97) of (reference, text, rectangle or None): each entry is reference,
+    length, string offset, options (no rectangle: 0x100), the rectangle when there is one, spacing
+    offset; the strings follow the entries."""
     wide = kind == 97
-    fixed = 16 + 12 + 4 + sum(24 + (16 if t[4] else 0) for t in texts)
+    fixed = 16 + 12 + 4 + sum(24 + (16 if t[2] else 0) for t in texts)
     entries, strings, at = b"", b"", 8 + fixed
-    for reference, text, _, options, rect in texts:
+    for reference, text, rect in texts:
         data = text.encode("utf-16-le" if wide else "latin-1")
         data += b"\0" * (-len(data) % 4)
-        entries += i32(*reference, len(text), at, options) + (i32(*rect) if rect else b"") + i32(0)
+        entries += i32(*reference, len(text), at, 0 if rect else 0x100) + (i32(*rect) if rect else b"") + i32(0)
         strings += data
         at += len(data)
     return emf_record(kind, emf_bounds() + i32(1) + f32(1, 1) + i32(len(texts)) + entries + strings)
@@ -236,8 +233,8 @@ def case_polydraw_emf():
 def case_texts_emf():
     """Poly texts wide and narrow, small texts narrow and wide."""
     return "texts.emf", emf_file([
-        emf_poly_text(97, [emf_text((10, 10), "Ab", True), emf_text((10, 20), "Cd", True, (0, 0, 50, 50))]),
-        emf_poly_text(96, [emf_text((60, 10), "Ef", False)]),
+        emf_poly_text(97, [((10, 10), "Ab", None), ((10, 20), "Cd", (0, 0, 50, 50))]),
+        emf_poly_text(96, [((60, 10), "Ef", None)]),
         emf_record(108, i32(60, 30, 2, 0x100 | 0x200, 1) + f32(1, 1) + b"Gh"),
         emf_record(108, i32(90, 30, 2, 0, 1) + f32(1, 1) + i32(0, 0, 9, 9) + "Ij".encode("utf-16-le")),
     ])
