@@ -66,7 +66,8 @@ QVector<QPointF> DrawObject::placedVertices() const {
 }
 
 QList<QPolygonF> DrawObject::placedRings() const {
-    const QVector<QPointF> placed = placedVertices();
+    QVector<QPointF> placed = placedVertices();
+    if (ringStarts.isEmpty()) return {QPolygonF(std::move(placed))};
     QList<QPolygonF> rings;
     qsizetype from = 0;
     for (qsizetype k = 0; k <= ringStarts.size(); ++k) {
