@@ -98,7 +98,8 @@ QString symbolText(const QString& text, SymbolSet set) {
 }
 
 QString symbolFace(SymbolSet set, const QString& face) {
-    // A face that holds the characters mapped, so that the text does not read as symbols twice.
+    // A face that holds the characters mapped (fonts-dejavu-core for the symbols), so that the text
+    // does not read as symbols twice.
     switch (set) {
     case SymbolSet::Symbol:
         return QStringLiteral("Times New Roman");
