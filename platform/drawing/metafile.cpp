@@ -138,6 +138,20 @@ QImage imageOfDib(const QByteArray& info, const QByteArray& bits, const QString&
         // Compressed pictures carry a whole PNG or JPEG file as their bits.
         const quint32 compression = qFromLittleEndian<quint32>(info.constData() + 16);
         if (compression == 4 || compression == 5) return decodeImage(bits, nullptr, path);
+        // Rows top down: Qt's reader reads them but names the height negative, which no picture
+        // has, so they are handed over bottom up.
+        const qint32 w = qFromLittleEndian<qint32>(info.constData() + 4), h = qFromLittleEndian<qint32>(info.constData() + 8);
+        const quint32 bitCount = qFromLittleEndian<quint16>(info.constData() + 14);
+        const qint64 rows = -qint64(h), stride = (qint64(w) * bitCount + 31) / 32 * 4;
+        if (qFromLittleEndian<quint32>(info.constData()) >= 40 && h < 0 && w > 0 &&
+            (compression == 0 || compression == 3 || compression == 6) && stride * rows <= bits.size()) {
+            QByteArray header = info, upward;
+            qToLittleEndian<qint32>(qint32(rows), header.data() + 8);
+            upward.reserve(stride * rows);
+            for (qint64 y = rows - 1; y >= 0; --y)
+                upward.append(bits.constData() + y * stride, stride);
+            return imageOfDib(header, upward, path);
+        }
     }
     Out file;
     file.u8('B');

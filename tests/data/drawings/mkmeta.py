@@ -124,11 +124,12 @@ def emf_points(points, wide=True):
     return b"".join((i32 if wide else i16)(x, y) for x, y in points)
 
 
-def dib(width, height, bits_pixel, rows, colours=()):
-    """A packed DIB: 40-byte header, colour table, rows bottom up (rows given top down)."""
+def dib(width, height, bits_pixel, rows, colours=(), top_down=False):
+    """A packed DIB: 40-byte header, colour table, rows bottom up (rows given top down); top down,
+    the height is negative and the rows stand as given."""
     stride = (width * bits_pixel + 31) // 32 * 4
-    bits = b"".join(row.ljust(stride, b"\0") for row in reversed(rows))
-    header = i32(40, width, height) + i16(1, bits_pixel) + i32(0, len(bits), 0, 0, len(colours), 0)
+    bits = b"".join(row.ljust(stride, b"\0") for row in (rows if top_down else reversed(rows)))
+    header = i32(40, width, -height if top_down else height) + i16(1, bits_pixel) + i32(0, len(bits), 0, 0, len(colours), 0)
     table = b"".join(i32(c) for c in colours)
     return header + table, bits
 
@@ -150,7 +151,8 @@ def emf_with_bitmaps(kind, fields, bitmaps):
 
 
 # A picture of two by two: red, green over blue, white.
-PICTURE = dib(2, 2, 24, [bgr(0x0000FF, 0x00FF00), bgr(0xFF0000, 0xFFFFFF)])
+PICTURE_ROWS = [bgr(0x0000FF, 0x00FF00), bgr(0xFF0000, 0xFFFFFF)]
+PICTURE = dib(2, 2, 24, PICTURE_ROWS)
 
 
 def emf_stretch_like(kind, dest, word, src, size, bitmap=PICTURE):
@@ -253,7 +255,7 @@ def case_blits_wmf():
 
 
 def case_blits_emf():
-    """Alpha, a transparent colour, a mask, a parallelogram upright and turned."""
+    """Alpha, a transparent colour, a mask, a parallelogram upright and turned, rows top down."""
     alpha = dib(2, 1, 32, [bytes([0, 0, 255, 255, 0, 0, 128, 128])])
     mask = dib(2, 2, 1, [bytes([0b10000000]), bytes([0b11000000])], (0x000000, 0xFFFFFF))
 
@@ -268,6 +270,7 @@ def case_blits_emf():
                          + i32(0, 0, *o[0], 0, 0, 0, *o[1]), [PICTURE, mask]),
         plg([(10, 30), (30, 30), (10, 40)]),
         plg([(60, 50), (60, 30), (70, 50)]),
+        emf_stretch_like(77, (90, 30, 20, 20), 0x00CC0020, (0, 0), (2, 2), dib(2, 2, 24, PICTURE_ROWS, top_down=True)),
     ])
 
 
