@@ -50,6 +50,13 @@ QString dumpObject(const DrawObject& o) {
         for (const QPoint& v : o.vertices)
             pts << QStringLiteral("%1,%2").arg(v.x()).arg(v.y());
         line += QStringLiteral(" vertices=") + pts.join(QLatin1Char(';'));
+        if (!o.ringStarts.isEmpty()) {
+            QStringList starts;
+            for (int k : o.ringStarts)
+                starts << QString::number(k);
+            line += QStringLiteral(" rings=") + starts.join(QLatin1Char(','));
+        }
+        if (o.fillRule == FillRule::Winding) line += QStringLiteral(" winding");
     }
     if (o.kind != Text && o.kind != Bitmap)
         line += QStringLiteral(" line=%1,%2,%3").arg(s.lineStyle).arg(s.lineWidth).arg(s.lineColor);

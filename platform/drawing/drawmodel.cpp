@@ -107,6 +107,7 @@ bool DrawModel::remove(Long id) {
 
 void DrawModel::setVertices(DrawObject& o, const QVector<QPoint>& points) {
     o.vertices = points;
+    o.ringStarts.clear();
     if (points.isEmpty()) {
         o.vx1 = o.vx2 = o.x1;
         o.vy1 = o.vy2 = o.y1;
@@ -122,6 +123,21 @@ void DrawModel::setVertices(DrawObject& o, const QVector<QPoint>& points) {
         o.setFrame(minX, minY, maxX, maxY);
     }
     touched();
+}
+
+DrawObject& DrawModel::addRings(const QList<QVector<QPoint>>& loops, FillRule rule) {
+    DrawObject& o = add(Polygon, 0, 0, 0, 0);
+    QVector<QPoint> all;
+    QVector<int> starts;
+    for (const QVector<QPoint>& loop : loops) {
+        if (loop.isEmpty()) continue;
+        if (!all.isEmpty()) starts.append(int(all.size()));
+        all += loop;
+    }
+    setVertices(o, all);
+    o.ringStarts = starts;
+    o.fillRule = rule;
+    return o;
 }
 
 int DrawModel::selectedCount() const {

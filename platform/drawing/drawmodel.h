@@ -36,8 +36,11 @@ public:
     // Removes the objects the predicate picks; returns how many went.
     int removeIf(const std::function<bool(const DrawObject&)>& pick);
     bool remove(Long id);
-    // Sets the vertices and makes their bounds the frame.
+    // Sets the vertices, one ring, and makes their bounds the frame.
     void setVertices(DrawObject& o, const QVector<QPoint>& points);
+    // A shape with holes: one polygon with the defaults' style whose rings are the loops (drawing
+    // units; empty loops left out), filled by the rule, each ring outlined apart.
+    DrawObject& addRings(const QList<QVector<QPoint>>& loops, FillRule rule);
 
     // ---- selection
     int selectedCount() const;

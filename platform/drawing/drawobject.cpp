@@ -65,6 +65,28 @@ QVector<QPointF> DrawObject::placedVertices() const {
     return out;
 }
 
+QList<QPolygonF> DrawObject::placedRings() const {
+    QVector<QPointF> placed = placedVertices();
+    if (ringStarts.isEmpty()) return {QPolygonF(std::move(placed))};
+    QList<QPolygonF> rings;
+    qsizetype from = 0;
+    for (qsizetype k = 0; k <= ringStarts.size(); ++k) {
+        const qsizetype to = k < ringStarts.size() ? ringStarts[k] : placed.size();
+        rings.append(QPolygonF(placed.mid(from, to - from)));
+        from = to;
+    }
+    return rings;
+}
+
+bool validRingStarts(const QVector<int>& starts, qsizetype n) {
+    qsizetype last = 0;
+    for (int s : starts) {
+        if (s <= last || s >= n) return false;
+        last = s;
+    }
+    return true;
+}
+
 QString DrawObject::tag(const QString& key) const {
     for (const auto& [k, v] : tags)
         if (k == key) return v;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QVector>
@@ -54,6 +55,10 @@ enum PenStyle : int {
 
 enum class FillMode { Solid, None, Picture };
 
+// How a polygon's rings fill where they overlap: alternate (odd-even, an inner ring cuts a hole) or
+// winding (non-zero: rings that run the same way add up).
+enum class FillRule { Alternate, Winding };
+
 struct Style {
     int lineStyle = Solid;
     int lineWidth = 1; // drawing units, at least a device pixel; 0 paints as a hairline
@@ -85,6 +90,10 @@ struct DrawObject {
     // frame, so collapsing a frame and restoring it gives the same shape back.
     QVector<QPoint> vertices;
     Long vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0; // bounds of the vertices as set
+    // A polygon of several rings, a shape with holes: where each ring after the first begins in
+    // vertices (empty for one ring). The rings fill together by the rule; each is outlined apart.
+    QVector<int> ringStarts;
+    FillRule fillRule = FillRule::Alternate;
     // Rectangles, rounded rectangles, ellipses and bitmaps turned about the frame's centre, degrees
     // counter-clockwise; lines, polylines and polygons turn their points, texts their anchor and angle.
     double angle = 0;
@@ -97,6 +106,8 @@ struct DrawObject {
 
     QRectF frameRect() const; // normalised; width and height are the corner differences
     QVector<QPointF> placedVertices() const;
+    // The placed vertices ring by ring.
+    QList<QPolygonF> placedRings() const;
     QString tag(const QString& key) const;
     void setTag(const QString& key, const QString& value); // an empty value removes the tag
     void setFrame(Long nx1, Long ny1, Long nx2, Long ny2) {
@@ -135,5 +146,8 @@ struct Placement {
 };
 Placement placementOf(const DrawObject& o);
 void applyPlacement(DrawObject& o, const Placement& p);
+
+// Whether ring starts fit n vertices: each past the one before, inside the vertices.
+bool validRingStarts(const QVector<int>& starts, qsizetype n);
 
 } // namespace draw

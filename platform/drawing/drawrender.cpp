@@ -348,18 +348,24 @@ void paintUpright(QPainter& p, const DrawObject& o) {
         strokeCurve(p, s, path);
         break;
     }
-    case Polyline:
+    case Polyline: {
+        const QPolygonF pts(o.placedVertices());
+        if (!pts.isEmpty()) strokeOutline(p, s, {pts});
+        break;
+    }
     case Polygon: {
-        QPolygonF pts(o.placedVertices());
-        if (pts.isEmpty()) break;
-        if (o.kind == Polygon) {
-            QPainterPath path;
-            path.addPolygon(pts);
+        if (o.vertices.isEmpty()) break;
+        // The rings fill as one area by the object's rule and are outlined each on its own.
+        QList<QPolygonF> rings = o.placedRings();
+        QPainterPath path;
+        path.setFillRule(o.fillRule == FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+        for (QPolygonF& ring : rings) {
+            path.addPolygon(ring);
             path.closeSubpath();
-            fillPath(p, s, path);
-            pts.append(pts.first());
+            ring.append(ring.first());
         }
-        strokeOutline(p, s, {pts});
+        fillPath(p, s, path);
+        strokeOutline(p, s, rings);
         break;
     }
     case Text:

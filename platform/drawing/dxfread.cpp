@@ -27,6 +27,8 @@ using namespace dxf;
 // The extended data of an object written by this program.
 struct Written {
     bool fill = false; // the HATCH of a filled shape
+    bool ring = false;  // a further ring of a shape with holes
+    QVector<int> ringCounts; // a shape with holes: the points of each ring
     DrawObject object;
     QString longText;
     bool hasLongText = false;
@@ -58,6 +60,16 @@ std::optional<Written> parseData(QByteArrayView data) {
             version = integer() == DataVersion && ok;
         } else if (key == "r") {
             w.fill = std::string_view(raw.data(), size_t(raw.size())) == "fill";
+            w.ring = std::string_view(raw.data(), size_t(raw.size())) == "ring";
+        } else if (key == "rc") {
+            for (const QByteArray& n : raw.toByteArray().split(',')) {
+                const int count = n.toInt(&ok);
+                if (!ok || count < 1) break;
+                w.ringCounts.append(count);
+            }
+            if (!ok) w.ringCounts.clear();
+        } else if (key == "fr") {
+            if (integer() == 1 && ok) o.fillRule = FillRule::Winding;
         } else if (key == "k") {
             const int k = int(integer());
             kind = ok && isKind(k);
@@ -131,7 +143,7 @@ std::optional<Written> parseData(QByteArrayView data) {
         }
     }
     if (!version) return std::nullopt;
-    if (!w.fill && !(kind && frame)) return std::nullopt;
+    if (!w.fill && !w.ring && !(kind && frame)) return std::nullopt;
     return w;
 }
 
@@ -145,6 +157,7 @@ public:
         for (size_t i = 0; i < c_.entities.size(); ++i)
             entity(c_.entities[i]);
         flushFill();
+        endRings();
     }
 
 private:
@@ -256,6 +269,8 @@ private:
     void entity(const Entity& e) {
         std::optional<Written> w;
         if (e.hasData) w = parseData(e.data);
+        if (w && w->ring && addRing(e)) return;
+        endRings();
         if (w && w->fill) {
             flushFill();
             fill_ = &e;
@@ -284,11 +299,9 @@ private:
             for (double b : e.bulges)
                 if (b != 0) return false;
             vertices = sheetPoints(e.pts);
-            const QRect span = QPolygon(vertices).boundingRect();
-            const QRectF frame = src.frameRect();
-            if (std::abs(span.left() - frame.left()) > 1 || std::abs(span.top() - frame.top()) > 1 ||
-                std::abs(span.left() + span.width() - 1 - frame.right()) > 1 ||
-                std::abs(span.top() + span.height() - 1 - frame.bottom()) > 1)
+            // The first ring of a shape with holes spans the frame only with the others.
+            if (w.ringCounts.size() > 1 ? e.pts.size() != w.ringCounts[0] || src.kind != Polygon
+                                        : !spansFrame(vertices, src))
                 return false;
         } else if (!sameShape(shapeOf(src, map_, false), shapeFromEntity(e), 0.5 * map_.perUnit)) {
             return false;
@@ -301,6 +314,8 @@ private:
         if (poly) {
             model_.setVertices(o, vertices);
             o.setFrame(src.x1, src.y1, src.x2, src.y2); // the vertices are placed onto the frame
+            o.fillRule = src.fillRule;
+            if (w.ringCounts.size() > 1) rings_ = {o.id, w.ringCounts, 1, vertices, {}};
         }
         if (src.kind == Text) o.text = w.hasLongText ? w.longText : unescapeText(e.text, true);
         if (src.kind == Bitmap) o.picture = pictureOf(e);
@@ -357,6 +372,41 @@ private:
             break;
         }
         return s;
+    }
+
+    static bool spansFrame(const QVector<QPoint>& vertices, const DrawObject& src) {
+        const QRect span = QPolygon(vertices).boundingRect();
+        const QRectF frame = src.frameRect();
+        return std::abs(span.left() - frame.left()) <= 1 && std::abs(span.top() - frame.top()) <= 1 &&
+               std::abs(span.left() + span.width() - 1 - frame.right()) <= 1 &&
+               std::abs(span.top() + span.height() - 1 - frame.bottom()) <= 1;
+    }
+
+    // The further rings of a shape with holes, while each comes as it was written.
+    bool addRing(const Entity& e) {
+        if (!rings_.id || e.type != Entity::PolyE || !e.closed ||
+            e.pts.size() != rings_.counts[rings_.next])
+            return false;
+        for (double b : e.bulges)
+            if (b != 0) return false;
+        rings_.starts.append(int(rings_.vertices.size()));
+        rings_.vertices += sheetPoints(e.pts);
+        if (++rings_.next == rings_.counts.size()) endRings();
+        return true;
+    }
+
+    // The shape gets the rings that came; placed onto its frame only when they all did.
+    void endRings() {
+        if (!rings_.id) return;
+        DrawObject* o = model_.find(rings_.id);
+        const bool whole = rings_.next == rings_.counts.size();
+        if (o) {
+            const DrawObject frame = *o;
+            model_.setVertices(*o, rings_.vertices);
+            o->ringStarts = rings_.starts;
+            if (whole && spansFrame(rings_.vertices, frame)) o->setFrame(frame.x1, frame.y1, frame.x2, frame.y2);
+        }
+        rings_ = {};
     }
 
     // A fill whose shape did not follow it stands as a filled polygon of its own.
@@ -546,8 +596,13 @@ private:
             s.fillColor = s.lineColor;
             if (!e.solid) s.fillPicture = hatching(s.lineColor);
             s.lineStyle = e.solid ? NoLine : s.lineStyle;
-            for (const QVector<QPointF>& loop : hatchLoops(e))
-                if (loop.size() >= 3) addPoly(Polygon, sheetPoints(loop), s);
+            // Its loops as one shape, so that a loop inside another cuts a hole, as CAD programs fill.
+            {
+                QList<QVector<QPoint>> loops;
+                for (const QVector<QPointF>& loop : hatchLoops(e))
+                    if (loop.size() >= 3) loops << sheetPoints(loop);
+                if (!loops.isEmpty()) model_.addRings(loops, FillRule::Alternate).style = s;
+            }
             break;
         case Entity::PointE: {
             // A small round mark, a full stop on a page, and seen on a sheet of any size.
@@ -628,6 +683,13 @@ private:
     mutable QHash<Long, QImage> hatchings_;
     Mapping map_;
     const Entity* fill_ = nullptr;
+    struct PendingRings {
+        Long id = 0;
+        QVector<int> counts;
+        qsizetype next = 0;
+        QVector<QPoint> vertices;
+        QVector<int> starts;
+    } rings_;
     QHash<int, QImage> patterns_;
     mutable QHash<QString, QImage> pictures_; // each file read once
     mutable QHash<QString, QImage> named_;    // by the name the file gives

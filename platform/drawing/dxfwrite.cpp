@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
+#include <QPainterPath>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -398,6 +399,10 @@ private:
     static double degrees(double radians) { return radians / (2 * M_PI) * 360.0; }
 
     void object(const DrawObject& o) {
+        if (o.kind == Polygon && !o.vertices.isEmpty() && (!o.ringStarts.isEmpty() || o.fillRule == FillRule::Winding)) {
+            rings(o);
+            return;
+        }
         const Shape shape = shapeOf(o, map_, true);
         formatNumbers(shape);
         const bool fillable =
@@ -476,8 +481,65 @@ private:
         extendedData(payload(o, longText));
     }
 
+    // A shape with holes: one HATCH of all its loops, then each ring's outline, the first carrying
+    // the object with the number of points in each ring, the others marked as its rings.
+    void rings(const DrawObject& o) {
+        const QList<QPolygonF> placed = o.placedRings();
+        auto shapeOfRing = [this](const QPolygonF& ring) {
+            Shape s;
+            s.type = Shape::Poly;
+            s.closed = true;
+            for (const QPointF& p : ring)
+                s.pts << map_.toFile(p);
+            s.bulges.fill(0, s.pts.size());
+            return s;
+        };
+        if (o.style.fill != FillMode::None) {
+            QList<QPolygonF> loops = placed;
+            if (o.fillRule == FillRule::Winding) {
+                // A hatch fills by odd parity: the area the winding rule covers, in loops that fill alike.
+                QPainterPath area;
+                area.setFillRule(Qt::WindingFill);
+                for (const QPolygonF& ring : placed)
+                    area.addPolygon(ring);
+                loops = area.simplified().toSubpathPolygons();
+            }
+            std::vector<Shape> shapes;
+            for (const QPolygonF& loop : loops)
+                if (!loop.isEmpty()) shapes.push_back(shapeOfRing(loop));
+            hatchBegin(o, int(shapes.size()));
+            for (const Shape& loop : shapes) {
+                formatNumbers(loop);
+                hatchLoop(loop);
+            }
+            hatchEnd(o);
+        }
+        std::string counts;
+        for (const QPolygonF& ring : placed) {
+            counts += counts.empty() ? "&rc=" : ",";
+            counts += std::to_string(ring.size());
+        }
+        if (o.fillRule == FillRule::Winding) counts += "&fr=1";
+        for (qsizetype k = 0; k < placed.size(); ++k) {
+            const Shape shape = shapeOfRing(placed[k]);
+            formatNumbers(shape);
+            entity("LWPOLYLINE", look(o.style.lineColor, o.style, true), "AcDbPolyline");
+            dw_.dxfInt(90, int(shape.pts.size()));
+            dw_.dxfInt(70, 1);
+            for (qsizetype i = 0; i < shape.pts.size(); ++i)
+                formatted(10, size_t(i));
+            extendedData(k == 0 ? payload(o, false) + counts : "v=" + std::to_string(DataVersion) + "&r=ring");
+        }
+    }
+
     // A filled shape's fill: a HATCH just before its outline, solid, or hatched for a pattern.
     void hatch(const DrawObject& o, const Shape& shape) {
+        hatchBegin(o, 1);
+        hatchLoop(shape);
+        hatchEnd(o);
+    }
+
+    void hatchBegin(const DrawObject& o, int loops) {
         const bool solid = o.style.fill != FillMode::Picture;
         entity("HATCH", look(o.style.fillColor, o.style, false), "AcDbHatch");
         point(10, QPointF());
@@ -487,7 +549,11 @@ private:
         dw_.dxfText(2, solid ? "SOLID" : "ANSI31");
         dw_.dxfInt(70, solid ? 1 : 0);
         dw_.dxfInt(71, 0);
-        dw_.dxfInt(91, 1);
+        dw_.dxfInt(91, loops);
+    }
+
+    // One loop of a hatch, its numbers formatted before.
+    void hatchLoop(const Shape& shape) {
         dw_.dxfInt(92, 1);
         if (shape.type == Shape::EllipseShape) {
             dw_.dxfInt(93, 1);
@@ -530,6 +596,10 @@ private:
             }
         }
         dw_.dxfInt(97, 0);
+    }
+
+    void hatchEnd(const DrawObject& o) {
+        const bool solid = o.style.fill != FillMode::Picture;
         dw_.dxfInt(75, 0);
         dw_.dxfInt(76, 1);
         if (!solid) {

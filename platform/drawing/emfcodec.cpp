@@ -4,11 +4,14 @@
 #include "platform/drawing/drawcodecs.h"
 #include "platform/drawing/drawmodel.h"
 #include "platform/drawing/metafile.h"
+#include "platform/qmerror.h"
 #include "platform/textfile.h"
 
+#include <QPainter>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace draw {
 
@@ -38,6 +41,7 @@ enum : quint32 {
     SetViewportExtEx = 11,
     SetViewportOrgEx = 12,
     Eof = 14,
+    SetPixelV = 15,
     SetMapMode = 17,
     SetBkMode = 18,
     SetPolyFillMode = 19,
@@ -54,10 +58,17 @@ enum : quint32 {
     CreatePen = 38,
     CreateBrushIndirect = 39,
     DeleteObject = 40,
+    AngleArc = 41,
     Ellipse = 42,
     Rectangle = 43,
     RoundRect = 44,
+    Arc = 45,
+    Chord = 46,
+    Pie = 47,
     LineTo = 54,
+    ArcTo = 55,
+    PolyDraw = 56,
+    SetArcDirection = 57,
     BeginPath = 59,
     EndPath = 60,
     CloseFigure = 61,
@@ -66,8 +77,13 @@ enum : quint32 {
     StrokePath = 64,
     AbortPath = 68,
     GdiComment = 70,
+    FillRgn = 71,
+    FrameRgn = 72,
+    PaintRgn = 74,
     BitBlt = 76,
     StretchBlt = 77,
+    MaskBlt = 78,
+    PlgBlt = 79,
     SetDiBitsToDevice = 80,
     StretchDiBits = 81,
     ExtCreateFontIndirectW = 82,
@@ -80,9 +96,16 @@ enum : quint32 {
     PolylineTo16 = 89,
     PolyPolyline16 = 90,
     PolyPolygon16 = 91,
+    PolyDraw16 = 92,
     CreateMonoBrush = 93,
     CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
+    PolyTextOutA = 96,
+    PolyTextOutW = 97,
+    SmallTextOut = 108,
+    AlphaBlend = 114,
+    TransparentBlt = 116,
+    GradientFill = 118,
 };
 } // namespace rec
 
@@ -194,6 +217,29 @@ public:
     }
     void polyline(const QPolygonF& points) override { poly(rec::Polyline, points); }
     void polygon(const QPolygonF& points) override { poly(rec::Polygon, points); }
+    void polyPolygon(const QList<QPolygonF>& rings) override {
+        QRectF area;
+        quint32 total = 0;
+        for (const QPolygonF& ring : rings) {
+            area = area.united(ring.boundingRect());
+            total += quint32(ring.size());
+        }
+        begin(rec::PolyPolygon);
+        bounds(area);
+        out.u32(quint32(rings.size()));
+        out.u32(total);
+        for (const QPolygonF& ring : rings)
+            out.u32(quint32(ring.size()));
+        for (const QPolygonF& ring : rings)
+            for (const QPointF& p : ring) {
+                out.i32(c(p.x()));
+                out.i32(c(p.y()));
+            }
+        end();
+    }
+    void fillRule(FillRule rule) override {
+        record(rec::SetPolyFillMode, {rule == FillRule::Winding ? gdi::PolyFillWinding : gdi::PolyFillAlternate});
+    }
     void text(const QPointF& reference, const QString& text, const Style& s, const QRectF& area) override {
         const qint32 chars = qint32(text.size());
         constexpr int StringAt = 76;
@@ -260,6 +306,77 @@ private:
     qsizetype start_ = 0;
 };
 
+// ---- pictures of the blits that leave parts of the sheet showing
+
+// The pixels of one colour made transparent.
+QImage withoutColour(const QImage& picture, quint32 colorRef) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(colorRef & 0xFF, (colorRef >> 8) & 0xFF, (colorRef >> 16) & 0xFF) & 0xFFFFFF;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+    }
+    return out;
+}
+
+// Where the mask (placed so that the source's x0, y0 meets its xm, ym) is dark, the sheet shows.
+QImage masked(const QImage& picture, const QImage& mask, qint32 x0, qint32 y0, qint32 xm, qint32 ym) {
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage m = mask.convertToFormat(QImage::Format_RGB32);
+    const qint64 dx = qint64(xm) - x0, dy = qint64(ym) - y0;
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const qint64 my = y + dy;
+        if (my < 0 || my >= m.height()) continue;
+        const QRgb* ml = reinterpret_cast<const QRgb*>(m.constScanLine(int(my)));
+        for (int x = 0; x < out.width(); ++x) {
+            const qint64 mx = x + dx;
+            if (mx >= 0 && mx < m.width() && qGray(ml[mx]) < 128) line[x] = 0;
+        }
+    }
+    return out;
+}
+
+// A 32-bit picture whose fourth bytes are its (premultiplied) alpha, faded by a constant alpha.
+QImage withAlpha(const QByteArray& info, const QByteArray& bits, bool perPixel, int constant, const QString& path) {
+    QImage out;
+    In h(info, 0, info.size(), path);
+    const quint32 headerSize = h.u32();
+    const qint32 w = h.i32(), height = h.i32();
+    h.u16();
+    const quint32 bitCount = h.u16(), compression = h.u32();
+    if (perPixel && headerSize >= 40 && bitCount == 32 && compression == 0) {
+        const qint64 rows = std::abs(qint64(height));
+        if (w <= 0 || rows == 0 || qint64(w) * 4 * rows > bits.size()) damagedFile(path, QStringLiteral("a bitmap cut short"));
+        checkImageSize(QSize(w, int(rows)), path);
+        out = QImage(w, int(rows), QImage::Format_ARGB32_Premultiplied);
+        if (out.isNull()) raiseError(qmerr::ImageTooLarge, path);
+        for (int y = 0; y < out.height(); ++y) {
+            const qint64 from = height > 0 ? rows - 1 - y : y;
+            QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            std::memcpy(line, bits.constData() + from * w * 4, size_t(w) * 4);
+            // A colour above its alpha is no premultiplied colour: held to it.
+            for (int x = 0; x < w; ++x) {
+                const int a = qAlpha(line[x]);
+                line[x] = qRgba(std::min(qRed(line[x]), a), std::min(qGreen(line[x]), a), std::min(qBlue(line[x]), a), a);
+            }
+        }
+    } else {
+        out = imageOfDib(info, bits, path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (constant < 255) {
+        QImage faded(out.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(constant / 255.0);
+        p.drawImage(0, 0, out);
+        p.end();
+        out = faded;
+    }
+    return out.convertToFormat(QImage::Format_ARGB32);
+}
+
 // ---- reading
 
 struct EmfReader {
@@ -295,11 +412,103 @@ struct EmfReader {
         else
             player.scaleWindowExt(xNum, xDenom, yNum, yDenom);
     }
-    QImage dib(In& r, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits) {
+    QImage dib(In& r, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits, std::optional<quint32> blend = {}) {
         r.seek(offBmi);
         const QByteArray info = r.raw(cbBmi);
         r.seek(offBits);
+        // A blend's per-pixel alpha (AC_SRC_ALPHA) and constant alpha.
+        if (blend) return withAlpha(info, r.raw(cbBits), (*blend >> 24) & 1, int((*blend >> 16) & 0xFF), path);
         return imageOfDib(info, r.raw(cbBits), path);
+    }
+    // Region data: a header, then its rectangles.
+    std::vector<QRectF> regionRects(In& r, quint32 size) {
+        r.need(size);
+        const quint32 headerSize = r.u32();
+        r.u32();
+        const quint32 count = r.u32();
+        if (headerSize < 32) damagedFile(path, QStringLiteral("a region without its header"));
+        r.skip(headerSize - 12);
+        r.need(qsizetype(count) * 16);
+        std::vector<QRectF> rects;
+        rects.reserve(count);
+        for (quint32 i = 0; i < count; ++i)
+            rects.push_back(rect32(r));
+        return rects;
+    }
+    // Lines and curves of points and their types, the types after the points.
+    void polyDraw(In& r, bool small) {
+        r.skip(16);
+        const quint32 n = r.u32();
+        const QPolygonF points = r.points(n, !small);
+        player.polyDraw(points, r.raw(n));
+    }
+    void arcRecord(quint32 type, In& r) {
+        const QRectF box = rect32(r);
+        const QPointF start = point32(r), end = point32(r);
+        if (type == rec::ArcTo)
+            player.arcTo(box, start, end);
+        else
+            player.arc(box, start, end,
+                       type == rec::Arc ? Player::ArcShape::Open : type == rec::Chord ? Player::ArcShape::Chord : Player::ArcShape::Pie);
+    }
+    void gradient(In& r) {
+        r.skip(16);
+        const quint32 vertices = r.u32(), shapes = r.u32(), mode = r.u32();
+        r.need(qsizetype(vertices) * 16);
+        std::vector<Player::Shade> shades(vertices);
+        for (Player::Shade& v : shades) {
+            v.at = point32(r);
+            for (double& c : v.rgb)
+                c = (r.u16() >> 8);
+            r.u16(); // alpha: bands are solid
+        }
+        const int corners = mode == 2 ? 3 : 2;
+        r.need(qsizetype(shapes) * 4 * corners);
+        for (quint32 k = 0; k < shapes; ++k) {
+            quint32 at[3] = {};
+            for (int i = 0; i < corners; ++i)
+                at[i] = r.u32();
+            if (std::max({at[0], at[1], at[2]}) >= vertices) continue; // a corner that is not there
+            if (mode == 2)
+                player.gradientTriangle(shades[at[0]], shades[at[1]], shades[at[2]]);
+            else if (mode < 2)
+                player.gradientRect(shades[at[0]], shades[at[1]], mode == 1);
+        }
+    }
+    // MASKBLT and PLGBLT: a picture, perhaps with a mask whose dark parts leave the sheet showing.
+    void maskedBlt(In& r, bool parallelogram) {
+        r.skip(16);
+        QPointF corners[3];
+        qint32 x = 0, y = 0, cx = 0, cy = 0, xSrc = 0, ySrc = 0;
+        if (parallelogram) {
+            for (QPointF& p : corners)
+                p = point32(r);
+            xSrc = r.i32();
+            ySrc = r.i32();
+        } else {
+            x = r.i32();
+            y = r.i32();
+        }
+        cx = r.i32();
+        cy = r.i32();
+        if (!parallelogram) {
+            r.u32(); // the raster operations: the mask picks where the picture shows
+            xSrc = r.i32();
+            ySrc = r.i32();
+        }
+        r.skip(24 + 4 + 4);
+        const quint32 offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
+        const qint32 xMask = r.i32(), yMask = r.i32();
+        r.u32();
+        const quint32 offBmiMask = r.u32(), cbBmiMask = r.u32(), offBitsMask = r.u32(), cbBitsMask = r.u32();
+        if (cbBmi == 0) return;
+        QImage picture = dib(r, offBmi, cbBmi, offBits, cbBits);
+        if (cbBmiMask != 0)
+            picture = masked(picture, dib(r, offBmiMask, cbBmiMask, offBitsMask, cbBitsMask), xSrc, ySrc, xMask, yMask);
+        if (parallelogram)
+            player.plgBlit(corners[0], corners[1], corners[2], picture, xSrc, ySrc, cx, cy);
+        else
+            player.blit(QRectF(x, y, cx, cy), picture, xSrc, ySrc, cx, cy, false);
     }
     void polyRecord(quint32 type, In& r) {
         r.skip(16);
@@ -334,20 +543,33 @@ struct EmfReader {
             sum += n;
         }
         if (sum > total) damagedFile(path, QStringLiteral("more points than the record holds"));
+        QList<QPolygonF> rings;
         for (quint32 n : sizes) {
             const QPolygonF pts = r.points(n, !small);
-            if (polygons)
-                player.polygon(pts);
+            if (polygons) {
+                if (!pts.isEmpty()) rings.append(pts);
+            }
             else
                 player.polyline(pts);
         }
+        if (polygons) player.polyPolygon(rings);
     }
     void textRecord(In& r, bool wide) {
         r.skip(16 + 12); // bounds, graphics mode and scales
+        emrText(r, wide);
+    }
+    // One text's reference, length, string offset, options and rectangle; the string read, the
+    // record is left after the text's spacing offset.
+    void emrText(In& r, bool wide) {
         const QPointF at = point32(r);
         const quint32 chars = r.u32(), offString = r.u32(), options = r.u32();
         if (!(options & EtoNoRect)) r.skip(16);
-        r.seek(offString);
+        r.u32();
+        In string = r;
+        string.seek(offString);
+        player.text(at, textOf(string, chars, wide));
+    }
+    QString textOf(In& r, quint32 chars, bool wide) {
         QString text;
         if (wide) {
             r.need(qsizetype(chars) * 2);
@@ -357,7 +579,7 @@ struct EmfReader {
         } else {
             text = QString::fromLatin1(r.raw(chars));
         }
-        player.text(at, text);
+        return text;
     }
 
     // Plays one record; true at the end record.
@@ -408,6 +630,9 @@ struct EmfReader {
             break;
         case rec::SetTextAlign:
             dc().textAlign = int(r.u32());
+            break;
+        case rec::SetPolyFillMode:
+            player.setPolyFillMode(r.u32());
             break;
         case rec::SetTextColor:
             dc().textColor = colorRef(r.u32());
@@ -520,23 +745,94 @@ struct EmfReader {
             break;
         }
         case rec::BitBlt:
-        case rec::StretchBlt: {
+        case rec::StretchBlt:
+        case rec::AlphaBlend:
+        case rec::TransparentBlt: {
             r.skip(16);
             const qint32 x = r.i32(), y = r.i32(), cx = r.i32(), cy = r.i32();
-            const quint32 rop = r.u32();
+            const quint32 rop = r.u32(); // the blend or the transparent colour for the last two
             const qint32 xSrc = r.i32(), ySrc = r.i32();
             r.skip(24 + 4 + 4); // the source's transform, background colour and colour usage
             const quint32 offBmi = r.u32(), cbBmi = r.u32(), offBits = r.u32(), cbBits = r.u32();
             qint32 cxSrc = cx, cySrc = cy;
-            if (type == rec::StretchBlt) {
+            if (type != rec::BitBlt) {
                 cxSrc = r.i32();
                 cySrc = r.i32();
             }
-            if (cbBmi == 0)
-                player.blitFill(rop, QRectF(x, y, cx, cy));
-            else
-                player.blit(QRectF(x, y, cx, cy), dib(r, offBmi, cbBmi, offBits, cbBits), xSrc, ySrc, cxSrc,
-                            cySrc, false);
+            if (cbBmi == 0) {
+                if (type == rec::BitBlt || type == rec::StretchBlt) player.blitFill(rop, QRectF(x, y, cx, cy));
+                break;
+            }
+            QImage picture = dib(r, offBmi, cbBmi, offBits, cbBits, type == rec::AlphaBlend ? std::optional(rop) : std::nullopt);
+            if (type == rec::TransparentBlt) picture = withoutColour(picture, rop);
+            player.blit(QRectF(x, y, cx, cy), picture, xSrc, ySrc, cxSrc, cySrc, false);
+            break;
+        }
+        case rec::MaskBlt:
+        case rec::PlgBlt:
+            maskedBlt(r, type == rec::PlgBlt);
+            break;
+        case rec::SetArcDirection:
+            dc().arcClockwise = r.u32() == 2;
+            break;
+        case rec::Arc:
+        case rec::Chord:
+        case rec::Pie:
+        case rec::ArcTo:
+            arcRecord(type, r);
+            break;
+        case rec::AngleArc: {
+            const QPointF centre = point32(r);
+            const quint32 radius = r.u32();
+            const float start = r.f32(), sweep = r.f32();
+            player.angleArc(centre, radius, start, sweep);
+            break;
+        }
+        case rec::PolyDraw:
+        case rec::PolyDraw16:
+            polyDraw(r, type == rec::PolyDraw16);
+            break;
+        case rec::SetPixelV: {
+            const QPointF at = point32(r);
+            player.pixel(at, colorRef(r.u32()));
+            break;
+        }
+        case rec::PolyTextOutA:
+        case rec::PolyTextOutW: {
+            r.skip(16 + 12);
+            const quint32 count = r.u32();
+            r.need(qsizetype(count) * 24); // the shortest text entry
+            for (quint32 i = 0; i < count; ++i)
+                emrText(r, type == rec::PolyTextOutW);
+            break;
+        }
+        case rec::SmallTextOut: {
+            const QPointF at = point32(r);
+            const quint32 chars = r.u32(), options = r.u32();
+            r.skip(12); // graphics mode and scales
+            if (!(options & EtoNoRect)) r.skip(16);
+            constexpr quint32 EtoSmallChars = 0x200;
+            player.text(at, textOf(r, chars, !(options & EtoSmallChars)));
+            break;
+        }
+        case rec::GradientFill:
+            gradient(r);
+            break;
+        case rec::FillRgn:
+        case rec::PaintRgn: {
+            r.skip(16);
+            const quint32 size = r.u32();
+            std::optional<quint32> brush;
+            if (type == rec::FillRgn) brush = r.u32();
+            player.fillRegion(regionRects(r, size), brush);
+            break;
+        }
+        case rec::FrameRgn: {
+            r.skip(16);
+            const quint32 size = r.u32(), brush = r.u32();
+            const qint32 width = r.i32();
+            r.i32();
+            player.frameRegion(regionRects(r, size), brush, width);
             break;
         }
         case rec::SetDiBitsToDevice: {

@@ -4,6 +4,7 @@
 #include "platform/drawing/drawcodecs.h"
 #include "platform/drawing/drawmodel.h"
 #include "platform/drawing/drawrender.h"
+#include "platform/drawing/symbolfonts.h"
 #include "platform/numbers.h"
 
 #include <QHash>
@@ -137,6 +138,20 @@ QImage imageOfDib(const QByteArray& info, const QByteArray& bits, const QString&
         // Compressed pictures carry a whole PNG or JPEG file as their bits.
         const quint32 compression = qFromLittleEndian<quint32>(info.constData() + 16);
         if (compression == 4 || compression == 5) return decodeImage(bits, nullptr, path);
+        // Rows top down: Qt's reader reads them but names the height negative, which no picture
+        // has, so they are handed over bottom up.
+        const qint32 w = qFromLittleEndian<qint32>(info.constData() + 4), h = qFromLittleEndian<qint32>(info.constData() + 8);
+        const quint32 bitCount = qFromLittleEndian<quint16>(info.constData() + 14);
+        const qint64 rows = -qint64(h), stride = (qint64(w) * bitCount + 31) / 32 * 4;
+        if (qFromLittleEndian<quint32>(info.constData()) >= 40 && h < 0 && w > 0 &&
+            (compression == 0 || compression == 3 || compression == 6) && stride * rows <= bits.size()) {
+            QByteArray header = info, upward;
+            qToLittleEndian<qint32>(qint32(rows), header.data() + 8);
+            upward.reserve(stride * rows);
+            for (qint64 y = rows - 1; y >= 0; --y)
+                upward.append(bits.constData() + y * stride, stride);
+            return imageOfDib(header, upward, path);
+        }
     }
     Out file;
     file.u8('B');
@@ -375,6 +390,7 @@ void writeObjects(const DrawModel& m, RecordSink& sink) {
         sink.brush(b);
         brush = k;
     };
+    FillRule rule = FillRule::Alternate;
     for (int i = 0; i < m.count(); ++i) {
         const DrawObject* shown = options.shown(m.at(i), scratch);
         if (!shown) continue;
@@ -392,10 +408,17 @@ void writeObjects(const DrawModel& m, RecordSink& sink) {
             usePen(s);
             if (o.kind == Polyline) {
                 sink.polyline(points);
-            } else {
-                useBrush(s);
-                sink.polygon(points);
+                break;
             }
+            useBrush(s);
+            if (rule != o.fillRule) {
+                sink.fillRule(o.fillRule);
+                rule = o.fillRule;
+            }
+            if (o.ringStarts.isEmpty())
+                sink.polygon(points);
+            else
+                sink.polyPolygon(o.placedRings());
             break;
         }
         case Rectangle:
@@ -571,12 +594,13 @@ Font readLogFont(In& in, Format f) {
     font.height = in.field(f);
     in.field(f); // width: the face's own
     font.escapement = in.field(f);
-    in.field(f); // orientation: the same as the escapement
+    in.field(f); // orientation: the escapement turns the characters too, as other programs show them
     font.weight = in.field(f);
     font.italic = in.u8();
     font.underline = in.u8();
     font.strikeout = in.u8();
-    in.skip(5);
+    font.symbolCharset = in.u8() == gdi::SymbolCharset;
+    in.skip(4);
     QString face;
     if (f == Format::Wmf) {
         face = latin1Text(in.raw(std::min<qsizetype>(32, in.left())));
@@ -826,6 +850,50 @@ void Player::addOutline(const QPolygonF& units, bool closed, bool filled) {
     DrawObject& o = into_.add(closed ? Polygon : Polyline, 0, 0, 0, 0);
     into_.setVertices(o, points);
     o.style = filled ? fillStyle() : lineStyle();
+    if (closed && filled) o.fillRule = dc_.fillRule;
+}
+
+void Player::addRings(const QList<QPolygonF>& units) {
+    // Rings whose boxes do not meet fill the same apart as together; apart, each stays a shape of
+    // its own. Past a few hundred rings the pairs would cost more than they are worth: one shape.
+    constexpr qsizetype MostToPart = 512;
+    const qsizetype n = units.size();
+    std::vector<qsizetype> root(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        root[size_t(i)] = n <= MostToPart ? i : 0;
+    auto find = [&](qsizetype i) {
+        while (root[size_t(i)] != i)
+            i = root[size_t(i)] = root[size_t(root[size_t(i)])];
+        return i;
+    };
+    if (n <= MostToPart) {
+        std::vector<QRectF> boxes;
+        boxes.reserve(size_t(n));
+        for (const QPolygonF& ring : units)
+            boxes.push_back(ring.boundingRect());
+        for (qsizetype i = 0; i < n; ++i)
+            for (qsizetype j = i + 1; j < n; ++j) {
+                const QRectF &a = boxes[size_t(i)], &b = boxes[size_t(j)];
+                if (a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom())
+                    root[size_t(find(j))] = find(i);
+            }
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (find(i) != i) continue;
+        QList<QVector<QPoint>> loops;
+        for (qsizetype j = i; j < n; ++j) {
+            if (find(j) != i || units[j].isEmpty()) continue;
+            QVector<QPoint> loop;
+            loop.reserve(units[j].size());
+            for (const QPointF& p : units[j])
+                loop.append(toPoint(p));
+            if (loop.size() > 1 && loop.first() == loop.last()) loop.removeLast();
+            loops.append(loop);
+        }
+        if (loops.isEmpty()) continue;
+        DrawObject& o = into_.addRings(loops, dc_.fillRule);
+        o.style = fillStyle();
+    }
 }
 
 void Player::addFigure(const QPolygonF& units, bool closed) {
@@ -862,6 +930,22 @@ void Player::polygon(const QPolygonF& points) {
         addFigure(mapped(points), true);
     else
         addOutline(mapped(points), true, true);
+}
+
+void Player::polyPolygon(const QList<QPolygonF>& polygons) {
+    QList<QPolygonF> rings;
+    for (const QPolygonF& p : polygons) {
+        if (p.isEmpty()) continue;
+        if (inPath_)
+            addFigure(mapped(p), true);
+        else
+            rings.append(mapped(p));
+    }
+    addRings(rings);
+}
+
+void Player::setPolyFillMode(quint32 mode) {
+    dc_.fillRule = mode == gdi::PolyFillWinding ? FillRule::Winding : FillRule::Alternate;
 }
 
 void Player::polylineTo(const QPolygonF& points) {
@@ -956,6 +1040,8 @@ void Player::text(const QPointF& reference, const QString& text) {
     const QTransform& m = toUnits();
     Style s;
     if (!f.name.trimmed().isEmpty()) s.fontName = f.name;
+    const SymbolSet symbols = symbolSetOf(s.fontName, f.symbolCharset);
+    s.fontName = symbolFace(symbols, s.fontName);
     s.textBold = f.weight >= 600;
     s.textItalic = f.italic;
     s.textUnderline = f.underline;
@@ -963,8 +1049,11 @@ void Player::text(const QPointF& reference, const QString& text) {
     s.textColor = dc_.textColor;
     const double yScale = std::hypot(m.m21(), m.m22());
     if (f.height != 0 && yScale > 0) s.textHeight = f.height * yScale;
-    const double mapTurn = std::atan2(-m.m12(), m.m11()) * 180 / M_PI;
-    s.textAngle = normalAngle(std::round((f.escapement / 10.0 + mapTurn) * 1e4) / 1e4);
+    // The escapement turns counter-clockwise as the logical space stands, y down: its direction
+    // goes through the mapping, so a mapping with y up turns it the other way, as it shows.
+    const auto [ec, es] = cosSinDegrees(f.escapement / 10.0);
+    const QPointF along(m.m11() * ec - m.m21() * es, m.m12() * ec - m.m22() * es);
+    s.textAngle = normalAngle(std::round(std::atan2(-along.y(), along.x()) * 180 / M_PI * 1e4) / 1e4);
     const int ta = dc_.textAlign;
     s.textAlign = (ta & gdi::TaCenter) == gdi::TaCenter ? 1 : (ta & gdi::TaRight) ? 2 : 0;
     const QPointF ref = m.map((ta & gdi::TaUpdateCp) ? dc_.position : reference);
@@ -986,21 +1075,30 @@ void Player::text(const QPointF& reference, const QString& text) {
     const QPointF anchor = ref - turn(s.textAngle).map(QPointF(0, down));
     DrawObject& o = into_.add(draw::Text, toLong(anchor.x()), toLong(anchor.y()), toLong(anchor.x()), toLong(anchor.y()));
     o.style = s;
-    o.text = text;
+    o.text = symbolText(text, symbols);
 }
 
-void Player::blit(const QRectF& dest, const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
+QImage Player::part(const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
     // In 64 bits: a damaged file's numbers may lie anywhere.
     const qint64 pw = std::abs(qint64(w)), ph = std::abs(qint64(h));
-    if (pw == 0 || ph == 0 || (x == 0 && y == 0 && pw == picture.width() && ph == picture.height())) {
-        bitmap(dest, picture);
-        return;
-    }
+    if (pw == 0 || ph == 0 || (x == 0 && y == 0 && pw == picture.width() && ph == picture.height())) return picture;
     const qint64 top = fromFoot ? picture.height() - y - ph : y;
     const qint64 l = std::max<qint64>(x, 0), t = std::max<qint64>(top, 0);
     const qint64 r = std::min<qint64>(x + pw, picture.width()), b = std::min<qint64>(top + ph, picture.height());
     // A part wholly outside the picture takes the whole.
-    bitmap(dest, r <= l || b <= t ? picture : picture.copy(int(l), int(t), int(r - l), int(b - t)));
+    return r <= l || b <= t ? picture : picture.copy(int(l), int(t), int(r - l), int(b - t));
+}
+
+void Player::blit(const QRectF& dest, const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot) {
+    bitmap(dest, part(picture, x, y, w, h, fromFoot));
+}
+
+void Player::plgBlit(const QPointF& topLeft, const QPointF& topRight, const QPointF& bottomLeft, const QImage& picture,
+                     qint32 x, qint32 y, qint32 w, qint32 h) {
+    if (picture.isNull()) return;
+    const QTransform& m = toUnits();
+    const QPointF p0 = m.map(topLeft);
+    placeBitmap(p0, m.map(topRight) - p0, m.map(bottomLeft) - p0, part(picture, x, y, w, h, false));
 }
 
 void Player::blitFill(quint32 rop, const QRectF& dest) {
@@ -1017,8 +1115,11 @@ void Player::bitmap(const QRectF& dest, const QImage& picture) {
     const QTransform& m = toUnits();
     // Corners as given: a negative width or height mirrors the picture.
     const QPointF p0 = m.map(dest.topLeft());
-    const QPointF ex = m.map(QPointF(dest.x() + dest.width(), dest.y())) - p0;
-    const QPointF ey = m.map(QPointF(dest.x(), dest.y() + dest.height())) - p0;
+    placeBitmap(p0, m.map(QPointF(dest.x() + dest.width(), dest.y())) - p0,
+                m.map(QPointF(dest.x(), dest.y() + dest.height())) - p0, picture);
+}
+
+void Player::placeBitmap(const QPointF& p0, const QPointF& ex, const QPointF& ey, const QImage& picture) {
     const double lx = std::hypot(ex.x(), ex.y()), ly = std::hypot(ey.x(), ey.y());
     if (lx == 0 || ly == 0) return;
     QRectF frame;
@@ -1042,6 +1143,202 @@ void Player::bitmap(const QRectF& dest, const QImage& picture) {
     o.picture = (mirrorX || mirrorY) ? picture.mirrored(mirrorX, mirrorY) : picture;
 }
 
+namespace {
+
+// Points along an ellipse about c from angle a0 (radians, counter-clockwise as y down shows), a
+// point every 64th of a turn or closer.
+QPolygonF ellipsePoints(const QPointF& c, double rx, double ry, double a0, double sweep) {
+    const int steps = std::max(1, int(std::ceil(std::abs(sweep) / (2 * M_PI) * 64 - 1e-9)));
+    QPolygonF out;
+    out.reserve(steps + 1);
+    for (int k = 0; k <= steps; ++k) {
+        const double a = a0 + sweep * k / steps;
+        out << QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a));
+    }
+    return out;
+}
+
+QPolygonF arcPoints(const QRectF& box, const QPointF& start, const QPointF& end, bool clockwise) {
+    const QRectF b = box.normalized();
+    const double rx = b.width() / 2, ry = b.height() / 2;
+    if (!(rx > 0 && ry > 0)) return {};
+    const QPointF c = b.center();
+    auto angleOf = [&](const QPointF& p) { return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx); };
+    const double a0 = angleOf(start);
+    double sweep = angleOf(end) - a0;
+    // The same ray twice is the whole ellipse.
+    if (clockwise && sweep >= 0) sweep -= 2 * M_PI;
+    if (!clockwise && sweep <= 0) sweep += 2 * M_PI;
+    return ellipsePoints(c, rx, ry, a0, sweep);
+}
+
+Long mixed(const double* a, const double* b, const double* c, double s, double t) {
+    int v[3];
+    for (int i = 0; i < 3; ++i)
+        v[i] = std::clamp(int(std::lround(a[i] + (b[i] - a[i]) * s + (c[i] - a[i]) * t)), 0, 255);
+    return RGB(v[0], v[1], v[2]);
+}
+
+double difference(const Player::Shade& a, const Player::Shade& b) {
+    double d = 0;
+    for (int i = 0; i < 3; ++i)
+        d = std::max(d, std::abs(a.rgb[i] - b.rgb[i]));
+    return d;
+}
+
+} // namespace
+
+void Player::arc(const QRectF& box, const QPointF& start, const QPointF& end, ArcShape shape) {
+    QPolygonF points = arcPoints(box, start, end, dc_.arcClockwise);
+    if (points.isEmpty()) return;
+    if (shape == ArcShape::Pie) points << box.normalized().center();
+    const bool closed = shape != ArcShape::Open;
+    if (inPath_)
+        addFigure(mapped(points), closed);
+    else
+        addOutline(mapped(points), closed, closed);
+}
+
+void Player::arcTo(const QRectF& box, const QPointF& start, const QPointF& end) {
+    const QPolygonF points = arcPoints(box, start, end, dc_.arcClockwise);
+    if (!points.isEmpty()) polylineTo(points);
+}
+
+void Player::angleArc(const QPointF& centre, double radius, double startDegrees, double sweepDegrees) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees)) return;
+    const double sweep = std::clamp(sweepDegrees, -360.0, 360.0) * M_PI / 180;
+    polylineTo(ellipsePoints(centre, radius, radius, std::fmod(startDegrees, 360.0) * M_PI / 180, sweep));
+}
+
+void Player::polyDraw(const QPolygonF& points, const QByteArray& types) {
+    enum { CloseFigure = 1, LineTo = 2, BezierTo = 4, MoveTo = 6 };
+    // Laid out as a path's figures; outside a path they are stroked at once.
+    const bool stroke = !inPath_, keptOpen = figureOpen_;
+    std::vector<Figure> kept; // an ended path's figures, still to be filled
+    if (stroke) {
+        kept.swap(figures_);
+        inPath_ = true;
+        figureOpen_ = false;
+    }
+    const qsizetype n = std::min(points.size(), types.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int type = quint8(types[i]);
+        switch (type & ~CloseFigure) {
+        case MoveTo:
+            moveTo(points[i]);
+            break;
+        case LineTo:
+            lineTo(points[i]);
+            break;
+        case BezierTo:
+            if (i + 2 >= n) break; // a curve without its three points draws nothing
+            polyBezier(points.mid(i, 3), true);
+            i += 2;
+            break;
+        default:
+            break;
+        }
+        if (quint8(types[i]) & CloseFigure) closeFigure();
+    }
+    if (stroke) {
+        inPath_ = false;
+        for (const Figure& f : figures_)
+            if (f.points.size() > 1) addOutline(f.points, f.closed, false);
+        figures_.swap(kept);
+        figureOpen_ = keptOpen;
+    }
+}
+
+void Player::pixel(const QPointF& at, Long color) {
+    fillBox(QRectF(at, QSizeF(1, 1)), color);
+}
+
+const Region* Player::region(quint32 index) const {
+    return index < table_.size() ? std::get_if<Region>(&table_[index]) : nullptr;
+}
+
+void Player::fillRegion(const std::vector<QRectF>& rects, std::optional<quint32> brush) {
+    const DcState kept = dc_;
+    if (brush) select(*brush);
+    dc_.pen.style = NoLine;
+    if (dc_.brush.fill != FillMode::None)
+        for (const QRectF& r : rects)
+            addBox(Rectangle, r);
+    dc_.pen = kept.pen;
+    dc_.brush = kept.brush;
+    dc_.font = kept.font;
+}
+
+void Player::frameRegion(const std::vector<QRectF>& rects, quint32 brush, double width) {
+    // The outline of the rectangles taken together, in the brush's colour; joining them takes time
+    // that grows faster than their count, so beyond a budget each is framed by itself.
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    for (const QRectF& r : rects)
+        outline.addRect(r.normalized());
+    if (qint64(rects.size()) <= frameBudget_) {
+        frameBudget_ -= qint64(rects.size());
+        outline = outline.simplified();
+    }
+    const DcState kept = dc_;
+    select(brush);
+    dc_.pen = Pen{Solid, width, width <= 0, dc_.brush.color};
+    if (dc_.brush.fill != FillMode::None)
+        for (const QPolygonF& ring : outline.toSubpathPolygons())
+            addOutline(mapped(ring), true, false);
+    dc_.pen = kept.pen;
+    dc_.brush = kept.brush;
+    dc_.font = kept.font;
+}
+
+void Player::solidPolygon(const QPolygonF& logical, Long color) {
+    const Pen pen = dc_.pen;
+    const Brush brush = dc_.brush;
+    dc_.pen.style = NoLine;
+    dc_.brush = Brush{FillMode::Solid, color, {}};
+    addOutline(mapped(logical), true, true);
+    dc_.pen = pen;
+    dc_.brush = brush;
+}
+
+int Player::gradientPieces(double difference, bool triangle) {
+    // A step of colour every sixteen levels, at most sixteen; a file of many gradients gets fewer.
+    const int n = std::clamp(int(std::ceil(difference / 16)), 1, 16);
+    const qint64 extra = (triangle ? qint64(n) * n : n) - 1;
+    if (extra > gradientBudget_) return 1;
+    gradientBudget_ -= extra;
+    return n;
+}
+
+void Player::gradientRect(const Shade& a, const Shade& b, bool vertical) {
+    const int n = gradientPieces(difference(a, b), false);
+    const QRectF box(a.at, b.at);
+    for (int k = 0; k < n; ++k) {
+        const double f0 = double(k) / n, f1 = double(k + 1) / n;
+        const QRectF band = vertical ? QRectF(QPointF(box.left(), box.top() + box.height() * f0),
+                                              QPointF(box.right(), box.top() + box.height() * f1))
+                                     : QRectF(QPointF(box.left() + box.width() * f0, box.top()),
+                                              QPointF(box.left() + box.width() * f1, box.bottom()));
+        solidPolygon(QPolygonF({band.topLeft(), band.topRight(), band.bottomRight(), band.bottomLeft()}),
+                     mixed(a.rgb, b.rgb, a.rgb, (k + 0.5) / n, 0));
+    }
+}
+
+void Player::gradientTriangle(const Shade& a, const Shade& b, const Shade& c) {
+    const int n = gradientPieces(std::max({difference(a, b), difference(b, c), difference(a, c)}), true);
+    // Small triangles on a grid of n steps along two sides, each of the colour at its middle.
+    auto at = [&](double i, double j) { return a.at + (b.at - a.at) * (i / n) + (c.at - a.at) * (j / n); };
+    auto piece = [&](double i0, double j0, double i1, double j1, double i2, double j2) {
+        const double s = (i0 + i1 + i2) / (3 * n), t = (j0 + j1 + j2) / (3 * n);
+        solidPolygon(QPolygonF({at(i0, j0), at(i1, j1), at(i2, j2)}), mixed(a.rgb, b.rgb, c.rgb, s, t));
+    };
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i + j < n; ++i) {
+            piece(i, j, i + 1, j, i, j + 1);
+            if (i + j + 2 <= n) piece(i + 1, j, i + 1, j + 1, i, j + 1);
+        }
+}
+
 void Player::beginPath() {
     inPath_ = true;
     figures_.clear();
@@ -1063,13 +1360,16 @@ void Player::fillPath(bool stroke, bool fill) {
     const Brush brush = dc_.brush;
     if (!stroke) dc_.pen.style = NoLine;
     if (!fill) dc_.brush = Brush{FillMode::None, White, {}};
+    // Filled, the figures close and make one area, in which inner figures cut holes.
+    QList<QPolygonF> rings;
     for (const Figure& f : figures_) {
         if (f.points.size() < 2) continue;
-        if (f.closed || fill)
-            addOutline(f.points, true, true);
+        if (fill)
+            rings.append(f.points);
         else
-            addOutline(f.points, false, false);
+            addOutline(f.points, f.closed, f.closed);
     }
+    addRings(rings);
     dc_.pen = pen;
     dc_.brush = brush;
     figures_.clear();

@@ -103,7 +103,8 @@ enum MapMode { MmText = 1, MmLoMetric, MmHiMetric, MmLoEnglish, MmHiEnglish, MmT
 enum TextAlign { TaLeft = 0, TaUpdateCp = 1, TaRight = 2, TaCenter = 6, TaTop = 0, TaBottom = 8, TaBaseline = 24 };
 enum BrushStyle { BsSolid = 0, BsNull = 1, BsHatched = 2, BsPattern = 3, BsDibPattern = 5, BsDibPatternPt = 6 };
 constexpr int BkTransparent = 1;
-constexpr int PolyFillAlternate = 1;
+constexpr int PolyFillAlternate = 1, PolyFillWinding = 2;
+constexpr int SymbolCharset = 2;
 constexpr int FwNormal = 400, FwBold = 700;
 constexpr quint32 SrcCopy = 0x00CC0020;
 constexpr quint32 PatCopy = 0x00F00021;
@@ -153,6 +154,11 @@ public:
     virtual void ellipse(const QRectF& r) = 0;
     virtual void polyline(const QPolygonF& points) = 0;
     virtual void polygon(const QPolygonF& points) = 0;
+    // Rings filled as one area, each outlined apart, by the fill mode set last.
+    virtual void polyPolygon(const QList<QPolygonF>& rings) = 0;
+    // The fill mode of the following polygons; called only when it changes from alternate, the
+    // mode a file starts with.
+    virtual void fillRule(FillRule rule) = 0;
     // The reference point lies on the baseline, placed by the text alignment set before.
     virtual void text(const QPointF& reference, const QString& text, const Style& s, const QRectF& bounds) = 0;
     virtual void bitmap(const QRectF& r, const QImage& picture) = 0;
@@ -199,10 +205,15 @@ struct Font {
     QString name = QStringLiteral("Arial");
     double height = 0; // logical units, negative the em; 0 the default size
     double escapement = 0; // tenths of a degree
+    bool symbolCharset = false;
     int weight = gdi::FwNormal;
     bool italic = false, underline = false, strikeout = false;
 };
-using GdiObject = std::variant<std::monostate, Pen, Brush, Font>;
+// A region as its rectangles in logical coordinates; a WMF keeps regions in its object table.
+struct Region {
+    std::vector<QRectF> rects;
+};
+using GdiObject = std::variant<std::monostate, Pen, Brush, Font, Region>;
 
 Pen penFrom(quint32 style, double width, Long color);
 Brush brushFrom(quint32 style, Long color, quint32 hatch);
@@ -221,12 +232,14 @@ struct DcState {
     Font font;
     Long textColor = Black;
     int textAlign = gdi::TaLeft | gdi::TaTop;
+    FillRule fillRule = FillRule::Alternate;
     int mapMode = gdi::MmText;
     QPointF windowOrg, viewportOrg;
     QSizeF windowExt{1, 1}, viewportExt{1, 1};
     bool windowExtSet = false, viewportExtSet = false;
     QTransform world;
     QPointF position; // logical
+    bool arcClockwise = false;
 };
 
 class Player {
@@ -273,6 +286,9 @@ public:
     void lineTo(const QPointF& p);
     void polyline(const QPolygonF& points);
     void polygon(const QPolygonF& points);
+    // Polygons filled as one area: an inner one cuts a hole, by the fill mode.
+    void polyPolygon(const QList<QPolygonF>& polygons);
+    void setPolyFillMode(quint32 mode);
     // Cubic pieces from the current point (to) or from the first point, flattened.
     void polyBezier(const QPolygonF& points, bool fromCurrent);
     void polylineTo(const QPolygonF& points);
@@ -284,6 +300,38 @@ public:
     // foot for a bottom-up bitmap; a blit without a picture fills dest as its raster operation says.
     void blit(const QRectF& dest, const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot);
     void blitFill(quint32 rop, const QRectF& dest);
+    // A picture over the parallelogram whose corners (logical) are its top left, top right and
+    // bottom left.
+    void plgBlit(const QPointF& topLeft, const QPointF& topRight, const QPointF& bottomLeft, const QImage& picture,
+                 qint32 x, qint32 y, qint32 w, qint32 h);
+
+    // Arcs of the ellipse in box, from the ray through start to the ray through end, turning as the
+    // arc direction says (counter-clockwise as the logical space shows, y down, unless clockwise).
+    enum class ArcShape { Open, Chord, Pie };
+    void arc(const QRectF& box, const QPointF& start, const QPointF& end, ArcShape shape);
+    // The arc joined to the current point by a line; it leaves the current point at its end.
+    void arcTo(const QRectF& box, const QPointF& start, const QPointF& end);
+    // A circle's arc from an angle, sweeping counter-clockwise by a positive sweep (degrees).
+    void angleArc(const QPointF& centre, double radius, double startDegrees, double sweepDegrees);
+    // Points by their types: move to, line to, three points of a curve, each perhaps closing its figure.
+    void polyDraw(const QPolygonF& points, const QByteArray& types);
+    // One logical unit square of the colour.
+    void pixel(const QPointF& at, Long color);
+
+    // Regions: filled with a brush of the table (the current one when none is named), or framed
+    // by a pen of the brush's colour and the frame's width.
+    const Region* region(quint32 index) const;
+    void fillRegion(const std::vector<QRectF>& rects, std::optional<quint32> brush);
+    void frameRegion(const std::vector<QRectF>& rects, quint32 brush, double width);
+
+    // Gradients as bands of solid polygons: a rectangle between two corners, left to right or top
+    // to bottom, or a triangle; colours as red, green and blue from 0 to 255.
+    struct Shade {
+        QPointF at;
+        double rgb[3];
+    };
+    void gradientRect(const Shade& a, const Shade& b, bool vertical);
+    void gradientTriangle(const Shade& a, const Shade& b, const Shade& c);
 
     // Paths: between begin and end the drawing records lay out figures instead of drawing.
     void beginPath();
@@ -304,11 +352,19 @@ private:
     QTransform pageTransform() const;
     QSizeF viewportExtent() const; // as the mapping uses it, set or not
     void bitmap(const QRectF& dest, const QImage& picture);
+    // A picture over the parallelogram at corner p0 along ex and ey (drawing units).
+    void placeBitmap(const QPointF& p0, const QPointF& ex, const QPointF& ey, const QImage& picture);
+    // The part of a picture a blit takes (the whole when the part lies outside it).
+    static QImage part(const QImage& picture, qint32 x, qint32 y, qint32 w, qint32 h, bool fromFoot);
+    void solidPolygon(const QPolygonF& logical, Long color);
+    int gradientPieces(double difference, bool triangle);
     // Fills a box with the brush only; color overrides the brush when given.
     void fillBox(const QRectF& box, std::optional<Long> color = std::nullopt);
     Style lineStyle() const;
     Style fillStyle() const;
     void addOutline(const QPolygonF& units, bool closed, bool filled);
+    // Filled rings (drawing units) as objects: rings whose boxes meet make one shape with holes.
+    void addRings(const QList<QPolygonF>& units);
     void addBox(Kind kind, const QRectF& box);
     QPolygonF mapped(const QPolygonF& logical) const;
     double widthUnits(const Pen& p) const;
@@ -325,6 +381,8 @@ private:
     bool inPath_ = false;
     bool figureOpen_ = false;
     std::vector<Figure> figures_;
+    qint64 gradientBudget_ = 1 << 16; // pieces gradients may still be cut into beyond their shapes
+    qint64 frameBudget_ = 1 << 14;    // rectangles of framed regions that may still be joined
 };
 
 // Cubic Bezier pieces (start, then three points a piece) as points along the curve.

@@ -20,7 +20,13 @@ namespace draw {
 namespace {
 
 constexpr QLatin1StringView FormatName("Kalvex Drawing Format");
-constexpr int FormatVersion = 1;
+// Version 2 adds polygons of several rings and the winding fill rule; a drawing without them is
+// written as version 1, which every earlier reader takes.
+constexpr int FormatVersion = 2;
+
+bool needsRings(const DrawObject& o) {
+    return !o.ringStarts.isEmpty() || o.fillRule != FillRule::Alternate;
+}
 
 // ---- writing --------------------------------------------------------------------------------------
 
@@ -293,6 +299,17 @@ void writeObject(JsonOut& j, const DrawObject& o, StyleTable& styles, PictureTab
     }
     if (!o.vertices.isEmpty() || o.vx1 || o.vy1 || o.vx2 || o.vy2)
         j.longs("vertexBounds", {o.vx1, o.vy1, o.vx2, o.vy2});
+    if (!o.ringStarts.isEmpty()) {
+        j.key("ringStarts");
+        j.begin('[');
+        for (int start : o.ringStarts)
+            j.value(start);
+        j.end(']');
+    }
+    if (o.fillRule == FillRule::Winding) {
+        j.key("fillRule");
+        j.plainString("winding");
+    }
     j.member("angle", o.angle);
     j.member("style", styles.indexOf(o.style));
     if (!o.text.isEmpty()) j.member("text", o.text);
@@ -557,7 +574,7 @@ public:
         const double version = in_.number();
         if (version > FormatVersion)
             damagedFile(path_, QStringLiteral("a drawing of a newer version (%1)").arg(version));
-        if (version != FormatVersion) damagedFile(path_, QStringLiteral("version %1").arg(version));
+        if (version != 1 && version != FormatVersion) damagedFile(path_, QStringLiteral("version %1").arg(version));
 
         if (seek("pictures", false))
             in_.elements([&](qsizetype i) {
@@ -768,6 +785,8 @@ private:
         }();
         Kind kind = Line;
         QVector<Long> frame, bounds, vertices;
+        QVector<int> ringStarts;
+        FillRule fillRule = FillRule::Alternate;
         double angle = 0;
         int style = 0, group = 0, picture = -1;
         QString text;
@@ -792,6 +811,14 @@ private:
                 vertices = longs("vertices", 0);
             } else if (name == "vertexBounds") {
                 bounds = longs("vertexBounds", 4);
+            } else if (name == "ringStarts") {
+                in_.elements([&](qsizetype) { ringStarts.append(toInt("ringStarts")); });
+            } else if (name == "fillRule") {
+                const QString rule = in_.string();
+                if (rule == QLatin1StringView("winding"))
+                    fillRule = FillRule::Winding;
+                else if (rule != QLatin1StringView("alternate"))
+                    bad("fillRule", "not alternate or winding");
             } else if (name == "text") {
                 text = in_.string();
             } else if (name == "tags") {
@@ -818,6 +845,10 @@ private:
         for (qsizetype i = 0; i < vertices.size(); i += 2)
             o.vertices.append(QPoint(vertices[i], vertices[i + 1]));
         if (!bounds.isEmpty()) o.vx1 = bounds[0], o.vy1 = bounds[1], o.vx2 = bounds[2], o.vy2 = bounds[3];
+        if (!ringStarts.isEmpty() && (kind != Polygon || !validRingStarts(ringStarts, o.vertices.size())))
+            bad("ringStarts", "beyond the vertices");
+        o.ringStarts = ringStarts;
+        o.fillRule = fillRule;
         o.angle = angle;
         o.style = styles_[style];
         o.text = text;
@@ -843,7 +874,10 @@ void writeNative(const DrawModel& model, const QString& path) {
     j.bytes.reserve(4096 + qsizetype(model.count()) * 160);
     j.begin('{');
     j.member("format", QString(FormatName));
-    j.member("version", FormatVersion);
+    bool rings = false;
+    for (int i = 0; i < model.count() && !rings; ++i)
+        rings = needsRings(model.at(i));
+    j.member("version", rings ? FormatVersion : 1);
     j.breakLine();
     j.key("sheet");
     j.begin('{');

@@ -32,6 +32,7 @@ enum : quint16 {
     SetMapMode = 0x0103,
     SetPolyFillMode = 0x0106,
     RestoreDc = 0x0127,
+    PaintRegion = 0x012B,
     SelectObject = 0x012D,
     SetTextAlign = 0x012E,
     DibCreatePatternBrush = 0x0142,
@@ -46,6 +47,7 @@ enum : quint16 {
     OffsetViewportOrg = 0x0211,
     LineTo = 0x0213,
     MoveTo = 0x0214,
+    FillRegion = 0x0228,
     CreatePenIndirect = 0x02FA,
     CreateFontIndirect = 0x02FB,
     CreateBrushIndirect = 0x02FC,
@@ -55,14 +57,22 @@ enum : quint16 {
     ScaleViewportExt = 0x0412,
     Ellipse = 0x0418,
     Rectangle = 0x041B,
+    SetPixel = 0x041F,
+    FrameRegion = 0x0429,
     TextOut = 0x0521,
     PolyPolygon = 0x0538,
     RoundRect = 0x061C,
     PatBlt = 0x061D,
     CreateRegion = 0x06FF,
+    Arc = 0x0817,
+    Pie = 0x081A,
+    Chord = 0x0830,
+    BitBlt = 0x0922,
     DibBitBlt = 0x0940,
     ExtTextOut = 0x0A32,
+    StretchBlt = 0x0B23,
     DibStretchBlt = 0x0B41,
+    SetDibToDev = 0x0D33,
     StretchDib = 0x0F43,
 };
 } // namespace rec
@@ -158,6 +168,23 @@ public:
         }
     }
     void polygon(const QPolygonF& points) override { points16(rec::Polygon, points.mid(0, 32767)); }
+    void polyPolygon(const QList<QPolygonF>& rings) override {
+        // Counts are 16-bit: rings beyond them are left out, each ring cut as a polygon is.
+        const qsizetype n = std::min<qsizetype>(rings.size(), 32767);
+        begin(rec::PolyPolygon);
+        out.u16(quint32(n));
+        for (qsizetype k = 0; k < n; ++k)
+            out.u16(quint32(std::min<qsizetype>(rings[k].size(), 32767)));
+        for (qsizetype k = 0; k < n; ++k)
+            for (const QPointF& p : rings[k].mid(0, 32767)) {
+                out.i16(c(p.x()));
+                out.i16(c(p.y()));
+            }
+        end();
+    }
+    void fillRule(FillRule rule) override {
+        record16(rec::SetPolyFillMode, {rule == FillRule::Winding ? gdi::PolyFillWinding : gdi::PolyFillAlternate});
+    }
     void text(const QPointF& reference, const QString& text, const Style&, const QRectF&) override {
         const QByteArray bytes = text.left(32767).toLatin1();
         begin(rec::TextOut);
@@ -238,6 +265,62 @@ struct WmfReader {
                qFromLittleEndian<qint32>(dib.constData() + 8) > 0;
     }
 
+    // A device-dependent bitmap (type, size, bytes a row, planes, bits a pixel, rows top down) as
+    // the DIB of the same pixels; one of 1 bit a pixel is black on white. None for depths we have no
+    // colours for.
+    QImage bitmap16(In& r) {
+        r.u16();
+        const qint32 w = r.i16(), h = r.i16(), rowBytes = r.i16();
+        const quint32 planes = r.u8(), bits = r.u8();
+        if (planes != 1 || (bits != 1 && bits != 24 && bits != 32)) return {};
+        if (w <= 0 || h <= 0 || rowBytes <= 0 || qint64(rowBytes) * 8 < qint64(w) * bits)
+            damagedFile(path, QStringLiteral("a bitmap of no size"));
+        const QByteArray rows = r.raw(qsizetype(rowBytes) * h);
+        const qsizetype stride = (qsizetype(w) * bits + 31) / 32 * 4;
+        Out dib;
+        dib.u32(DibHeaderSize);
+        dib.i32(w);
+        dib.i32(h);
+        dib.u16(1);
+        dib.u16(bits);
+        dib.u32(0);
+        dib.u32(quint32(stride * h));
+        dib.zeros(16);
+        if (bits == 1) {
+            dib.u32(0);
+            dib.u32(0xFFFFFF);
+        }
+        QByteArray pixels;
+        pixels.reserve(stride * h);
+        for (qint32 y = h - 1; y >= 0; --y) // bottom up
+            pixels.append(rows.mid(qsizetype(y) * rowBytes, std::min<qsizetype>(rowBytes, stride))
+                              .leftJustified(stride, '\0'));
+        return imageOfDib(dib.bytes, pixels, path);
+    }
+    // A region object: its scans of rectangles; one whose counts do not fit its record is empty.
+    Region region(In& r) {
+        Region out;
+        if (r.left() < 22) return out;
+        r.skip(10); // chain, type, count, size
+        const quint32 scans = r.u16();
+        r.skip(2 + 8);
+        for (quint32 k = 0; k < scans && r.left() >= 6; ++k) {
+            const quint32 count = r.u16();
+            const qint32 top = r.i16(), bottom = r.i16();
+            if (count % 2 || qsizetype(count) * 2 + 2 > r.left()) return {};
+            for (quint32 i = 0; i < count; i += 2) {
+                const qint32 left = r.i16(), right = r.i16();
+                out.rects.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)));
+            }
+            r.u16();
+        }
+        return out;
+    }
+    std::vector<QRectF> regionAt(quint32 slot) {
+        const Region* g = player.region(slot);
+        return g ? g->rects : std::vector<QRectF>{};
+    }
+
     // Plays one record; true at the end record.
     bool play(quint16 function, In& r, qsizetype words) {
         switch (function) {
@@ -303,10 +386,15 @@ struct WmfReader {
             std::vector<qint32> sizes(count);
             for (qint32& n : sizes)
                 n = qint32(r.u16());
+            QList<QPolygonF> polygons;
             for (qint32 n : sizes)
-                player.polygon(r.points(n, false));
+                if (n > 0) polygons.append(r.points(n, false));
+            player.polyPolygon(polygons);
             break;
         }
+        case rec::SetPolyFillMode:
+            player.setPolyFillMode(r.u16());
+            break;
         case rec::Rectangle:
             player.rectangle(box(r));
             break;
@@ -350,9 +438,72 @@ struct WmfReader {
         case rec::CreateFontIndirect:
             player.createInFreeSlot(readLogFont(r, Format::Wmf));
             break;
+        case rec::CreateRegion:
+            player.createInFreeSlot(region(r));
+            break;
+        case rec::FillRegion: {
+            const quint32 slot = r.u16(), brush = r.u16();
+            player.fillRegion(regionAt(slot), brush);
+            break;
+        }
+        case rec::FrameRegion: {
+            const quint32 slot = r.u16(), brush = r.u16();
+            r.i16();
+            const qint32 width = r.i16();
+            player.frameRegion(regionAt(slot), brush, width);
+            break;
+        }
+        case rec::PaintRegion:
+            player.fillRegion(regionAt(r.u16()), std::nullopt);
+            break;
+        case rec::Arc:
+        case rec::Pie:
+        case rec::Chord: {
+            const QPointF end = yx(r), start = yx(r);
+            const QRectF b = box(r);
+            player.arc(b, start, end,
+                       function == rec::Arc ? Player::ArcShape::Open : function == rec::Pie ? Player::ArcShape::Pie : Player::ArcShape::Chord);
+            break;
+        }
+        case rec::SetPixel: {
+            const Long color = colorRef(r.u32());
+            player.pixel(yx(r), color);
+            break;
+        }
+        case rec::BitBlt:
+        case rec::StretchBlt: {
+            const quint32 rop = r.u32();
+            const bool withBitmap = words != (function >> 8) + NoBitmapWords;
+            qint32 srcH = 0, srcW = 0;
+            if (function == rec::StretchBlt) {
+                srcH = r.i16();
+                srcW = r.i16();
+            }
+            const qint32 ySrc = r.i16(), xSrc = r.i16();
+            if (!withBitmap) r.i16();
+            const qint32 h = r.i16(), w = r.i16();
+            const QPointF at = yx(r);
+            const QRectF dest(at.x(), at.y(), w, h);
+            if (function == rec::BitBlt) {
+                srcH = h;
+                srcW = w;
+            }
+            if (withBitmap)
+                player.blit(dest, bitmap16(r), xSrc, ySrc, srcW, srcH, false);
+            else
+                player.blitFill(rop, dest);
+            break;
+        }
+        case rec::SetDibToDev: {
+            r.skip(6); // colour usage, scans and first scan: the whole picture is given
+            const qint32 ySrc = r.i16(), xSrc = r.i16(), h = r.i16(), w = r.i16();
+            const QPointF at = yx(r);
+            const QByteArray dib = r.raw(r.left());
+            player.blit(QRectF(at.x(), at.y(), w, h), imageOfPackedDib(dib, path), xSrc, ySrc, w, h, bottomUp(dib));
+            break;
+        }
         case rec::CreatePatternBrush:
         case rec::CreatePalette:
-        case rec::CreateRegion:
             // Objects we do not draw with still take their slot in the table.
             player.createInFreeSlot(std::monostate{});
             break;

@@ -101,6 +101,31 @@ TEST_P(DrawingFormats, ARefusedWriteKeepsTheOldFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(file("page")).fileName()});
 }
 
+TEST_P(DrawingFormats, AShapeWithHolesComesBackAsOneShape) {
+    // A grey frame ring by the alternate rule, and two squares that overlap by the winding rule.
+    MDrawPro holes;
+    holes.setPageWidth(3000);
+    holes.setPageHeight(3000);
+    holes.setUnitsWidth(3000);
+    holes.setUnitsHeight(3000);
+    holes.addRings({{{300, 300}, {1500, 300}, {1500, 1500}, {300, 1500}}, {{600, 600}, {1200, 600}, {1200, 1200}, {600, 1200}}},
+                   FillRule::Alternate).style.fillColor = RGB(128, 128, 128);
+    holes.addRings({{{1800, 1800}, {2400, 1800}, {2400, 2400}, {1800, 2400}}, {{2100, 2100}, {2700, 2100}, {2700, 2700}, {2100, 2700}}},
+                   FillRule::Winding).style.fillColor = RGB(0, 0, 255);
+    holes.SaveDrawing(file("holes"), 0, GetParam().code);
+    MDrawPro back;
+    load(back, file("holes"));
+    if (!GetParam().raster) {
+        EXPECT_EQ(dumpDrawing(back).join('\n').toStdString(), dumpDrawing(holes).join('\n').toStdString());
+        return;
+    }
+    // 60 pixels an inch: the hole, the ring, where the squares overlap.
+    const QImage picture = back.at(0).picture;
+    EXPECT_EQ(picture.pixel(90, 90) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(picture.pixel(45, 90) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(picture.pixel(225, 225) & 0xFFFFFF, 0x0000FFu);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, DrawingFormats, ::testing::ValuesIn(drawingFormats()),
                          [](const auto& info) { return std::string(info.param.extension + 1); });
 
@@ -153,6 +178,7 @@ TEST(DrawingFormatTable, FilesOfOtherProgramsAreRead) {
           << QStringLiteral("ezdxf-bomb-r2000.dxf") << QStringLiteral("ezdxf-kinds-r2018.dxf")
           << QStringLiteral("ezdxf-selfref-r2000.dxf") << QStringLiteral("ezdxf-survey-r2000.dxf")
           << QStringLiteral("mkforeign.py") << QStringLiteral("PROVENANCE.md");
+    named << dir.entryList({QStringLiteral("mkmeta*")}, QDir::Files); // its metafiles: test_metafiles
     named.sort(Qt::CaseInsensitive);
     EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), named);
 }

@@ -277,7 +277,8 @@ TEST(DrawTransform, PlacementRestoresEveryEdit) {
     p.setFrame(10, 20, 210, 120);
     DrawObject& t = text(m, 50, 60, -83.3);
     t.style.textAngle = 15;
-    const QVector<Long> ids{r.id, p.id, t.id};
+    DrawObject& h = m.addRings({{{0, 0}, {90, 0}, {90, 90}}, {{30, 10}, {60, 10}, {60, 40}}}, draw::FillRule::Winding);
+    const QVector<Long> ids{r.id, p.id, t.id, h.id};
     QList<draw::Placement> before;
     for (Long id : ids)
         before << draw::placementOf(*m.find(id));
@@ -287,6 +288,7 @@ TEST(DrawTransform, PlacementRestoresEveryEdit) {
     m.offset(ids, 17, -4);
     for (int i = 0; i < ids.size(); ++i)
         EXPECT_NE(draw::placementOf(*m.find(ids[i])), before[i]);
+    EXPECT_EQ(h.ringStarts, QVector<int>{3}) << "a shape with holes keeps its rings through every edit";
 
     const QStringList dumped = draw::dumpDrawing(m);
     for (int i = 0; i < ids.size(); ++i)
@@ -297,6 +299,10 @@ TEST(DrawTransform, PlacementRestoresEveryEdit) {
     EXPECT_EQ(t.style.textAngle, 15);
     EXPECT_EQ(r.angle, 0);
     EXPECT_NE(draw::dumpDrawing(m), dumped);
+    m.copyToClipboard({h.id});
+    const DrawObject* copy = m.find(m.pasteClipboard().value(0));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(draw::dumpObject(*copy).section(' ', 2), draw::dumpObject(h).section(' ', 2) + " selected");
 }
 
 TEST(DrawTransform, HitTestInsideTheTurnedShape) {

@@ -387,8 +387,10 @@ TEST_F(DxfFile, ForeignFillsMultilineTextAndEllipses) {
     write("fills.dxf", dxf("0 SECTION\n2 HEADER\n9 $LIMMIN\n10 0\n20 0\n9 $LIMMAX\n10 10\n20 5\n0 ENDSEC\n"
                            "0 SECTION\n2 ENTITIES\n0 SOLID\n8 0\n62 3\n10 0\n20 2\n11 2\n21 2\n12 0\n"
                            "22 3\n13 2\n23 3\n0 HATCH\n8 0\n420 255\n10 0\n20 0\n30 0\n2 SOLID\n70 1\n"
-                           "71 0\n91 1\n92 1\n93 3\n72 1\n10 4\n20 0\n11 6\n21 0\n72 1\n10 6\n20 0\n11 5\n"
-                           "21 1\n72 1\n10 5\n20 1\n11 4\n21 0\n97 0\n75 0\n76 1\n98 0\n0 MTEXT\n8 0\n"
+                           "71 0\n91 2\n92 1\n93 3\n72 1\n10 4\n20 0\n11 6\n21 0\n72 1\n10 6\n20 0\n11 5\n"
+                           "21 1\n72 1\n10 5\n20 1\n11 4\n21 0\n97 0\n92 16\n93 3\n72 1\n10 4.8\n20 0.2\n"
+                           "11 5.2\n21 0.2\n72 1\n10 5.2\n20 0.2\n11 5\n21 0.5\n72 1\n10 5\n20 0.5\n11 4.8\n"
+                           "21 0.2\n97 0\n75 0\n76 1\n98 0\n0 MTEXT\n8 0\n"
                            "10 3\n20 4\n40 0.2\n71 1\n1 {\\fArial|b1;First}\\Psecond 5%%d\n0 ELLIPSE\n"
                            "8 0\n10 8\n20 2\n11 1\n21 1\n40 0.5\n41 0\n42 6.283185307179586\n"
                            "0 LWPOLYLINE\n8 0\n90 2\n70 0\n10 0\n20 1\n42 1\n10 2\n20 1\n0 ENDSEC\n0 EOF\n"));
@@ -403,7 +405,9 @@ TEST_F(DxfFile, ForeignFillsMultilineTextAndEllipses) {
     EXPECT_EQ(solid.style.lineStyle, NoLine);
     const DrawObject& hatch = back.at(1);
     EXPECT_EQ(hatch.kind, Polygon);
-    EXPECT_EQ(hatch.vertices.size(), 3);
+    EXPECT_EQ(hatch.placedVertices().mid(3), (QVector<QPointF>{{2880, 2880}, {3120, 2880}, {3000, 2700}}))
+        << "the inner loop, a hole of the same shape";
+    EXPECT_EQ(hatch.ringStarts, QVector<int>{3});
     EXPECT_EQ(hatch.style.fillColor, RGB(0, 0, 255)) << "true colour 0x0000FF";
     EXPECT_EQ(back.at(2).text, QStringLiteral("First"));
     EXPECT_EQ(back.at(3).text, QStringLiteral("second 5\u00B0"));

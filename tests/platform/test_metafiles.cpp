@@ -678,6 +678,102 @@ TEST_F(MetafileFiles, AnEmfPathFillsAndStrokesItsFiguresAndAHatchBrushBecomesAPa
     EXPECT_EQ(tile.pixel(3, 3) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+// ---- the records of other programs, in the files tests/data/drawings/mkmeta.py writes
+
+// What the drawing holds of one object: kind, frame or points (a line's count, first, ninth and last
+// vertex), pen colour and width, fill, text, a picture's angle and pixels (ARGB).
+QString summary(const DrawObject& o) {
+    auto pt = [](const QPoint& p) { return QStringLiteral("%1,%2").arg(p.x()).arg(p.y()); };
+    const QRect f(QPoint(o.x1, o.y1), QPoint(o.x2, o.y2));
+    QStringList s{draw::kindName(o.kind)};
+    if (o.kind == draw::Polyline || o.kind == draw::Polygon) {
+        const QVector<QPoint>& v = o.vertices;
+        s << QString::number(v.size()) << pt(v.first()) << (v.size() > 8 ? pt(v[8]) : "-") << pt(v.last());
+    } else if (o.kind == draw::Text) {
+        QString t = QStringLiteral("text %1 %2 color=%3").arg(pt(f.topLeft()), o.text).arg(o.style.textColor);
+        if (o.style.textAngle != 0) t += QStringLiteral(" angle=%1").arg(o.style.textAngle);
+        if (o.style.fontName != draw::Style{}.fontName) t += " font=" + o.style.fontName;
+        return t;
+    } else {
+        s << pt(f.topLeft()) + "," + pt(f.bottomRight());
+    }
+    if (o.kind == draw::Bitmap) {
+        s << QStringLiteral("angle=%1").arg(o.angle);
+        for (int y = 0; y < o.picture.height(); ++y)
+            for (int x = 0; x < o.picture.width(); ++x)
+                s << QString::number(o.picture.pixelColor(x, y).rgba(), 16);
+        return s.join(' ');
+    }
+    s << (o.style.lineStyle == draw::NoLine ? "line=none" : QStringLiteral("line=%1").arg(o.style.lineColor));
+    if (o.style.lineWidth) s << QStringLiteral("w=%1").arg(o.style.lineWidth);
+    if (o.kind != draw::Line && o.kind != draw::Polyline)
+        s << (o.style.fill == FillMode::None ? "fill=none" : QStringLiteral("fill=%1").arg(o.style.fillColor));
+    for (int start : o.ringStarts)
+        s << QStringLiteral("ring@%1").arg(start);
+    if (o.fillRule == draw::FillRule::Winding) s << "winding";
+    return s.join(' ');
+}
+
+TEST(ForeignRecords, EachRecordKindAsTheDrawingHoldsIt) {
+    // Ten drawing units a logical unit. Arcs have a point every 64th of a turn: the ninth point of an
+    // arc from east (100 from its centre) is 45 degrees on, (+71, -71) counter-clockwise, (+71, +71)
+    // clockwise; of the arc-to after its line 39.375 degrees on, (+77, -63). Gradient bands take the colour at their middle: blue 64 in four bands is
+    // 8, 24, 40, 56 (times 65536), green 32 in two is 8 and 24 (times 256); a triangle of red 32 at one
+    // corner in four takes red 32 times 1/6, 1/3, 2/3 and 1/6 at its pieces' middles. A text is
+    // anchored half Arial's cell (1.117 em of 83.3) below its reference at the top.
+    const struct { const char* file; QStringList objects; } files[] = {
+        {"arcs.wmf", {"polyline 17 300,200 271,129 200,100 line=255", "polygon 33 500,100 429,129 500,300 line=255 fill=16711680",
+                      "polygon 18 900,200 871,129 800,200 line=255 fill=16711680", "rect 50,500,60,510 line=none fill=65280"}},
+        {"arcs.emf", {"polyline 49 300,200 271,271 200,100 line=0", "polyline 18 400,500 577,137 500,100 line=0",
+                      "line 500,100,500,400 line=0", "polyline 18 700,500 877,137 800,100 line=0", "line 800,100,800,400 line=0",
+                      "polygon 18 1200,200 1171,129 1100,200 line=0 fill=16777215", "rect 50,500,60,510 line=none fill=65280"}},
+        {"polydraw.emf", {"polygon 3 100,100 - 300,300 line=0 fill=none", "polyline 17 400,100 500,250 600,100 line=0",
+                          "polygon 4 700,100 - 700,300 line=none fill=65535"}},
+        {"texts.emf", {"text 100,147 Ab color=0", "text 100,247 Cd color=0", "text 600,147 Ef color=0",
+                       "text 600,347 Gh color=0", "text 900,347 Ij color=0"}},
+        {"blits.wmf", {"bitmap 100,100,120,120 angle=0 ffffffff ff000000 ff000000 ffffffff",
+                       "bitmap 300,100,500,200 angle=0 ffff0000 ff00ff00",
+                       "bitmap 600,100,620,120 angle=0 ffff0000 ff00ff00 ff0000ff ffffffff"}},
+        {"blits.emf", {"bitmap 100,100,300,200 angle=0 ffff0000 80ff0000",
+                       "bitmap 400,100,600,300 angle=0 ffff0000 ff00ff00 ff0000ff 0",
+                       "bitmap 700,100,720,120 angle=0 ffff0000 0 ff0000ff ffffffff",
+                       "bitmap 100,300,300,400 angle=0 ffff0000 ff00ff00 ff0000ff ffffffff",
+                       "bitmap 550,350,750,450 angle=90 ffff0000 ff00ff00 ff0000ff ffffffff",
+                       "bitmap 900,300,1100,500 angle=0 ffff0000 ff00ff00 ff0000ff ffffffff"}},
+        {"gradient.emf", {"polygon 4 100,100 - 100,200 line=none fill=524288", "polygon 4 150,100 - 150,200 line=none fill=1572864",
+                          "polygon 4 200,100 - 200,200 line=none fill=2621440", "polygon 4 250,100 - 250,200 line=none fill=3670016",
+                          "polygon 4 400,100 - 400,200 line=none fill=2048", "polygon 4 400,200 - 400,300 line=none fill=6144",
+                          "polygon 3 700,100 - 800,300 line=none fill=255", "polygon 3 900,300 - 950,400 line=none fill=5",
+                          "polygon 3 1000,300 - 950,400 line=none fill=11", "polygon 3 1000,300 - 1050,400 line=none fill=21",
+                          "polygon 3 950,400 - 1000,500 line=none fill=5"}},
+        {"regions.emf", {"rect 100,100,300,200 line=none fill=65280", "rect 100,200,200,300 line=none fill=65280",
+                         "polygon 6 100,100 - 100,300 line=0 w=10 fill=none", "rect 700,100,900,300 line=none fill=255"}},
+        {"regions.wmf", {"rect 100,100,300,200 line=none fill=65280", "rect 100,200,200,300 line=none fill=65280",
+                         "polygon 6 100,100 - 100,300 line=255 w=10 fill=none", "rect 700,100,900,300 line=none fill=255"}},
+        // y up: device y is 600 - 10 y. The frame ring is one shape with its hole; the labels' em is 40,
+        // the y label's baseline 13.86 (Arial's ascent less descent, halved) right of its middle.
+        {"chart.emf", {"polygon 8 0,600 - 150,50 line=none fill=12632256 ring@4", "rect 300,250,500,520 line=0 fill=16711680",
+                       "rect 700,150,900,520 line=0 fill=16711680", "line 150,50,150,520 line=0", "line 150,520,1150,520 line=0",
+                       "text 76,300 mg/L color=0 angle=90", "text 650,556 Sample color=0"}},
+        {"holes.wmf", {"polygon 8 100,100 - 200,400 line=0 fill=255 ring@4", "polygon 3 600,100 - 700,200 line=0 fill=255",
+                       "polygon 8 800,100 - 900,400 line=0 fill=255 ring@4 winding"}},
+        {"path.emf", {"polygon 8 100,100 - 200,400 line=0 fill=32768 ring@4"}},
+        // Texts from the top: half the cell below, em 60 (Times New Roman's cell 1.107 em).
+        {"symbols.emf", {"text 100,133 \u00b5 \u03b1\u03b2\u03c0 color=0 font=Times New Roman",
+                         "text 100,335 \u263a\u2714 color=0 font=DejaVu Sans", "text 100,533 \u03a3 color=0 font=Times New Roman"}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const QString path = QStringLiteral(QMAR_TEST_DATA "/drawings/mkmeta-") + f.file;
+        DrawModel m;
+        (path.endsWith("wmf") ? draw::readWmf : draw::readEmf)(path, m);
+        QStringList got;
+        for (int i = 0; i < m.count(); ++i)
+            got << summary(m.at(i));
+        EXPECT_EQ(got.join('\n').toStdString(), f.objects.join('\n').toStdString());
+    }
+}
+
 TEST_F(MetafileFiles, ForeignDamage) {
     // A WMF that never ends, a record whose size runs past the file, an EMF of the wrong signature.
     DrawModel m;
@@ -704,6 +800,48 @@ TEST_F(MetafileFiles, ForeignDamage) {
               }),
               321);
     EXPECT_EQ(m.count(), 0);
+
+    // Counts and sizes of the drawing records beyond their record, and pictures claiming a size no
+    // bytes hold: refused as damaged (or too large); a region past its record is empty.
+    auto dibHeader = [](int w, int h, int bits) {
+        return Bytes().u32(40).u32(w).u32(h).u16(1).u16(bits).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0).b + "\0\0\0\0";
+    };
+    auto blit = [&](quint32 type, quint32 word, const QByteArray& dib) { // stretch-like, bitmap at 108
+        return emf(type, {0, 0, 9, 9, 0, 0, 10, 10, word, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 108, 40, 148, 4, 1, 1}, dib);
+    };
+    Bytes rings; // a polypolygon of 600 rings: one shape, not sorted out ring against ring
+    rings.u16(600);
+    for (int i = 0; i < 1800; ++i) // the counts, then the points
+        rings.u16(i < 600 ? 1 : i % 7);
+    const struct { const char* name; QByteArray records; int error; } hostile[] = {
+        {"polydraw.emf", emf(56, {0, 0, 0, 0, 0x10000000, 1, 2}), 321},
+        {"types.emf", emf(92, {0, 0, 0, 0, 2, 0x00010001, 0x00020002}), 321},
+        {"vertices.emf", emf(118, {0, 0, 0, 0, 0x0FFFFFFF, 1, 0}), 321},
+        {"shapes.emf", emf(118, {0, 0, 0, 0, 0, 0x7FFFFFFF, 2}), 321},
+        {"rects.emf", emf(71, {0, 0, 0, 0, 48, 0x80000004, 32, 1, 0x7FFFFFFF, 0, 0, 0, 9, 9, 0, 0, 9, 9}), 321},
+        {"rgnsize.emf", emf(74, {0, 0, 0, 0, 0x7FFFFFFF, 32, 1, 0, 0}), 321},
+        {"strings.emf", emf(97, {0, 0, 0, 0, 1, 0, 0, 0x10000000}), 321},
+        {"small.emf", emf(108, {0, 0, 0x10000000, 0x100, 1, 0, 0}), 321},
+        {"alpha.emf", blit(114, 0x01FF0000, dibHeader(100000, 100000, 32)), 321},
+        {"huge.emf", blit(116, 0xFFFFFF, dibHeader(60000, 60000, 24)), 321},
+        {"mask.emf", emf(78, {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 40, 168, 4, 0, 0, 0, 500, 40, 540, 8},
+                         dibHeader(1, 1, 24)), 321},
+        {"sweep.emf", emf(41, {10, 10, 0x7FFFFFFF, 0x7FC00000, 0x7149F2CA}) + emf(41, {10, 10, 5, 0, 0x7149F2CA}), 0},
+        {"bitmap16.wmf", wmf(0x0922, {0x20, 0xCC, 0, 0, 2, 2, 0, 0, 0, 32767, 32767, 4096, 0x0101}), 321},
+        {"setdib.wmf", wmf(0x0D33, {0, 1, 0, 0, 0, 9, 9, 0, 0}, dibHeader(60000, 60000, 24)), 321},
+        {"region.wmf", wmf(0x06FF, {0, 6, 0, 0, 30, 0xFFFF, 2, 0, 0, 9, 9, 2, 0, 9}) + wmf(0x0228, {0, 0}), 0},
+        {"rings.wmf", wmf(0x0538, {}, rings.b), 0},
+    };
+    for (const auto& h : hostile) {
+        SCOPED_TRACE(h.name);
+        const bool isWmf = QByteArray(h.name).endsWith("wmf");
+        const QByteArray records = h.records + (isWmf ? wmf(0, {}) : emf(14, {0, 16, 20}));
+        const QString path = writeFile(h.name, isWmf ? wmfFile(records)
+                                                     : emfHeader(99, 99, 99, 99, 96, 96, 25, 25, quint32(88 + records.size()), 3) + records);
+        DrawModel hm;
+        EXPECT_EQ(errorOf([&] { (isWmf ? draw::readWmf : draw::readEmf)(path, hm); }), h.error);
+        EXPECT_LE(hm.count(), 2);
+    }
 }
 
 } // namespace

@@ -312,7 +312,7 @@ TEST_F(NativeFile, DamagedForeignOrNewerFilesAreRefusedAndThePageStays) {
     };
     const QStringList bad = {
         file(QStringLiteral("array.kdf")),
-        variant(QStringLiteral("newer.kdf"), set(QStringLiteral("version"), 2)),
+        variant(QStringLiteral("newer.kdf"), set(QStringLiteral("version"), 3)),
         variant(QStringLiteral("version0.kdf"), set(QStringLiteral("version"), 0)),
         variant(QStringLiteral("foreign.kdf"), set(QStringLiteral("format"), QStringLiteral("Other Drawing"))),
         variant(QStringLiteral("nosheet.kdf"), [](QJsonObject& r) { r.remove(QStringLiteral("sheet")); }),
