@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace draw {
@@ -64,7 +65,9 @@ QImage decodeImage(const QByteArray& bytes, const char* format, const QString& p
     reader.setAutoTransform(false);
     auto damaged = [&](const QString& what) { raiseError(damagedError, path + QStringLiteral(": ") + what); };
     // The size from the header, before any pixel is decoded: a damaged header may claim any size.
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // A bitmap whose rows are stored top down gives its height as negative.
+    if (size.height() < 0 && size.height() > INT_MIN) size.setHeight(-size.height());
     if (!size.isValid()) damaged(QStringLiteral("no image it can read"));
     if (size.width() <= 0 || size.height() <= 0) damaged(QStringLiteral("an image without pixels"));
     QSize target = size;

@@ -125,6 +125,12 @@ TEST_F(BmpFile, ABitmapStatingNoResolutionIsTakenAtNinetySixDotsAnInch) {
     EXPECT_EQ(page.PageHeight(), 300);
     ASSERT_EQ(page.count(), 1);
     EXPECT_EQ(page.at(0).picture.pixel(5, 5), qRgb(0, 128, 0));
+    // Rows stored top down: the header gives the height as negative.
+    QByteArray down = bytes;
+    put32(down, 22, -48);
+    writeRaw(file(QStringLiteral("down.bmp")), down);
+    page.LoadDrawing(file(QStringLiteral("down.bmp")), 0, 1);
+    EXPECT_EQ(page.PageHeight(), 300);
 
     // A stated resolution of one dot a metre would make a sheet of miles.
     put32(bytes, 38, 1);
