@@ -71,16 +71,20 @@ void PlotShape::relayout() {
         const QSet<Long> old(ids_.begin(), ids_.end());
         m.removeIf([&](const draw::DrawObject& o) { return old.contains(o.id); });
         ids_.clear();
+        under_.clear();
     }
     layOut();
-    // Shapes added later stay in front.
-    QVector<Long> later;
+    // Shapes added later stay in front, and what lies beneath stays at the back.
+    QVector<Long> later, under;
     bool after = false;
     for (const auto& s : doc_.shapes_) {
         if (after) later += QVector<Long>(s->ids_.begin(), s->ids_.end());
         if (s.get() == this) after = true;
+        under += QVector<Long>(s->under_.begin(), s->under_.end());
     }
     if (!later.isEmpty()) m.restack(later, draw::DrawModel::Restack::ToFront);
+    if (!under.isEmpty() && (!later.isEmpty() || !under_.empty()))
+        m.restack(under, draw::DrawModel::Restack::ToBack);
     if (redraw) m.setRedraw(true);
 }
 

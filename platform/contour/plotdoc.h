@@ -86,4 +86,17 @@ private:
 // The program's engine, the one application() gives unless a test installed another.
 PlotApplication& engine();
 
+// While one is held, the engine reads each base map file once, by its absolute name, and every map
+// drawn on it shares what was read: a run holds one over all its maps and documents. One held while
+// another is shares the first one's reads.
+class BaseMapReads {
+public:
+    BaseMapReads();
+    ~BaseMapReads();
+    BaseMapReads(const BaseMapReads&) = delete;
+    BaseMapReads& operator=(const BaseMapReads&) = delete;
+    // Base map files the engine has read since the program started, held or not.
+    static int filesRead();
+};
+
 } // namespace contour

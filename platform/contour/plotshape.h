@@ -27,6 +27,9 @@ protected:
     // Adds the shape's objects through addObject().
     virtual void layOut() = 0;
     draw::DrawObject& addObject(draw::Kind kind, draw::Long x1, draw::Long y1, draw::Long x2, draw::Long y2);
+    // An object of the shape that lies beneath every shape's other objects, added earlier or later:
+    // a picture under the maps it shares its box with.
+    void beneath(const draw::DrawObject& o) { under_.push_back(o.id); }
     // A polyline or polygon through page points (inches).
     draw::DrawObject& addPath(draw::Kind kind, const std::vector<QPointF>& inches);
     // Page inches to drawing units and back.
@@ -37,6 +40,7 @@ protected:
 
 private:
     std::vector<draw::Long> ids_;
+    std::vector<draw::Long> under_; // of ids_
 };
 
 // A text's box relative to its anchor, in drawing units, for a text of the given size (points).
