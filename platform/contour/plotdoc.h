@@ -44,6 +44,8 @@ private:
     friend class PlotShape;
     Shape& adopt(std::unique_ptr<PlotShape> shape);
     void setOrientation(int orientation);
+    void layOutStale();   // the shapes changed while the window did not redraw
+    void sinkUnderlays(); // what lies beneath every shape to the back
 
     int number_;
     MDrawPro drawing_;

@@ -20,7 +20,9 @@ class PlotShape : public Shape {
 public:
     explicit PlotShape(PlotDocument& doc) : doc_(doc) {}
     const std::vector<draw::Long>& objectIds() const { return ids_; }
-    // Replaces the shape's objects with new ones at the same place in the stacking order.
+    // Replaces the shape's objects with new ones at the same place in the stacking order. While the
+    // document's window does not redraw, the new ones are made once, when it does again: a large map
+    // is not laid out anew for every member that places it.
     void relayout();
 
 protected:
@@ -39,8 +41,12 @@ protected:
     PlotDocument& doc_;
 
 private:
+    friend class PlotDocument;
+    void replaceObjects(); // the new ones in front
+
     std::vector<draw::Long> ids_;
     std::vector<draw::Long> under_; // of ids_
+    bool stale_ = false;
 };
 
 // A text's box relative to its anchor, in drawing units, for a text of the given size (points).

@@ -557,12 +557,22 @@ TEST_F(ContourDocTest, PictureBeneathTheContoursDrawingOverThem) {
     img.fill(Qt::darkGreen);
     ASSERT_TRUE(img.save(dir.filePath("air.png")));
     writeRaw(dir.filePath("road.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n");
-    Shape& contours = doc.addContourMap(rampGrid());
-    for (Shape* s : {&contours, &doc.Shapes().AddBaseMap(dir.filePath("air.png")),
-                     &doc.Shapes().AddBaseMap(dir.filePath("road.dxf"))})
-        s->Width(4), s->Height(2), s->left(1), s->top(6);
-    contours.Overlays(1).FillContours(true);
+    auto build = [&](PlotDocument& p) {
+        Shape& contours = p.addContourMap(rampGrid());
+        for (Shape* s : {&contours, &p.Shapes().AddBaseMap(dir.filePath("air.png")),
+                         &p.Shapes().AddBaseMap(dir.filePath("road.dxf"))})
+            s->Width(4), s->Height(2), s->left(1), s->top(6);
+        contours.Overlays(1).FillContours(true);
+    };
+    build(doc);
     const QStringList d = dump(doc);
+    // Built while the window does not redraw, laid out once when it does: the same page.
+    PlotDocument later(2);
+    later.Windows(1).AutoRedraw(false);
+    build(later);
+    EXPECT_EQ(later.drawing().count(), 0);
+    later.Windows(1).AutoRedraw(true);
+    EXPECT_EQ(dump(later), d);
     EXPECT_EQ(d.first(), "bitmap frame=600,1500,3000,2700 picture=40x20");
     EXPECT_EQ(d.filter("bitmap").size(), 1);
     EXPECT_EQ(d.filter("fill=none").first(), "polygon frame=600,1500,3000,2700 vertices=600,2700;3000,2700;3000,1500;600,1500;600,2700 line=0,1,0 fill=none");
