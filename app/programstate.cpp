@@ -85,6 +85,7 @@ constexpr StateEntry programState[] = {
     {"nextConnectionName", nullptr}, // a counter: connection names stay unique
     {"faceFor", nullptr},            // a cache of font measures
     {"writeGridFile", nullptr},      // a counter: names of grids in memory stay unique
+    {"readsHeld", nullptr},          // a run's base map reads, let go with the run; a count of reads
     {"ensureGdal", nullptr},         // GDAL's drivers are registered once
 };
 

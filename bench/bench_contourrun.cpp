@@ -2,7 +2,8 @@
 // The date contour run of the demo project with four maps over its ten sources, as the form's
 // Preview runs it: the data files, then gridding, contouring and laying out the page on the
 // program's own engine. Limit 2 s a run. With a file name, the last run's page is also written
-// there as a PDF (or a PNG picture, by its extension), to be looked at.
+// there as a PDF (or a PNG picture, by its extension), to be looked at ("" for none); with a second,
+// that file is the maps' base map.
 #include "platform/contour/plotdoc.h"
 #include "platform/drawing/drawrender.h"
 #include "platform/progfolder.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -73,6 +75,11 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= m.NumSources; ++k)
         for (int f = 1; f <= 3; ++f) d.DateSources[k][f] = m.SourceTable[k][f];
     d.DateMapInfo[6] = QStringLiteral("Y");
+    if (argc > 2) {
+        const QFileInfo base(QString::fromLocal8Bit(argv[2]));
+        if (!QFile::copy(base.absoluteFilePath(), m.DataFolder + base.fileName())) return 2;
+        d.DateMapInfo[1] = base.fileName();
+    }
 
     const auto run = DateContourRun(CreateDateContourData, RunContourMaps);
     std::vector<double> ms;
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
                 "median %.1f ms, slowest %.1f ms (limit 2000 ms); %d objects, %d messages\n",
                 m.NumSources, ms[ms.size() / 2], ms.back(), objects, ui.boxes);
 
-    if (argc > 1 && !docs.empty()) {
+    if (argc > 1 && argv[1][0] && !docs.empty()) {
         const QString out = QString::fromLocal8Bit(argv[1]);
         if (out.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
             draw::writePng(docs.back()->drawing(), out, 150);

@@ -287,7 +287,32 @@ struct MapRun {
     View3D view;
     MapLayout layout;
     int parCount = 0;
-    bool baseMapRefused = false; // reported once a run, not tried again
+};
+
+// What a run shares over all its maps and episodes: the engine reads the base map once, and one it
+// cannot draw is reported once and not tried again. A run inside another (an episode's maps in the
+// form's run of several) shares the outer one's.
+struct RunShared {
+    contour::BaseMapReads reads;
+    bool baseMapRefused = false;
+};
+RunShared* running = nullptr;
+
+class RunScope {
+public:
+    RunScope() {
+        if (running) return;
+        own_.emplace();
+        running = &*own_;
+    }
+    ~RunScope() {
+        if (own_) running = nullptr;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    std::optional<RunShared> own_;
 };
 
 MapRun ReadMapRows() {
@@ -343,7 +368,7 @@ QString FullNameOf(int param) {
 // The map of parameter k: gridded from its data file, contoured, with the base map and, turned,
 // the wireframe beneath; then its caption. A parameter that cannot be gridded is reported and left
 // out, so that no stale grid is drawn in its place.
-void DrawMap(contour::Application& app, ShapeCollection& shapes, MapRun& r, int k) {
+void DrawMap(contour::Application& app, ShapeCollection& shapes, const MapRun& r, int k) {
     if (k > MapPlaces) raiseError(qmerr::Subscript, QStringLiteral("a page has places for four maps"));
     const ModGW& m = modgw();
     const QString dataFile = ContourFilePath(k, QStringLiteral("TXT"));
@@ -378,14 +403,14 @@ void DrawMap(contour::Application& app, ShapeCollection& shapes, MapRun& r, int 
 
     const QString& baseName = m.DateSum.DateMapInfo[1];
     const QString basePath = m.DataFolder + baseName;
-    if (!baseName.isEmpty() && !r.baseMapRefused && FileExists(basePath)) {
+    if (!baseName.isEmpty() && !running->baseMapRefused && FileExists(basePath)) {
         try {
             Shape& base = shapes.AddBaseMap(qfile::Resolve(basePath));
             Place(base, r.layout, k);
             if (r.view.on) TurnAndFit(base, r.view, w, h);
         } catch (const QmError& e) { // a damaged or oversized file: the maps are drawn without it
             if (e.number() != qmerr::EngineCallFailed) throw;
-            r.baseMapRefused = true;
+            running->baseMapRefused = true;
             ui().MsgBox(QStringLiteral("Could not draw the base map ") + baseName + QStringLiteral(": ") +
                         e.detail() + QStringLiteral("."));
         }
@@ -445,13 +470,14 @@ void BuildDocument(contour::DocWindow*& window, contour::Document*& document) {
     DrawColumn(shapes);
     DrawLogo(doc, shapes);
 
-    MapRun r = ReadMapRows();
+    const MapRun r = ReadMapRows();
     for (int k = 1; k <= r.parCount; ++k)
         DrawMap(app, shapes, r, k);
 }
 
 // The maps built and redrawn; what was built and the fault that stopped the building, if any.
 std::pair<contour::Document*, std::optional<QmError>> BuildMaps() {
+    const RunScope run;
     contour::DocWindow* window = nullptr;
     contour::Document* doc = nullptr;
     std::optional<QmError> fault;
@@ -533,6 +559,7 @@ void PrintContourMaps() {
     g.resetRun();
     g.PrintToPrinter = 1;
     if (chosen.isEmpty() || !BeginPrintRun()) return;
+    const RunScope run;
     // An episode whose data or maps cannot be made stops the run: a job with a page missing is no
     // sound print of it.
     bool complete = true;
@@ -549,6 +576,7 @@ void PrintContourMaps() {
 void RegisterContourRun() {
     // Each episode of the definition gets its maps in a plot window of its own.
     reportDefHooks().runDateContour = [] {
+        const RunScope shared;
         const auto run = DateContourRun(CreateDateContourData, RunContourMaps);
         const QStringList episodes = ContourEpisodes(modgw().DateSum.DateInfo[5]);
         if (episodes.size() < 2) return run(); // the row as it stands, its faults reported as ever

@@ -5,10 +5,13 @@
 #include "platform/contour/contouring.h"
 #include "platform/contour/plotdoc.h"
 #include "platform/contour/plotshape.h"
+#include "platform/filenames.h"
 
+#include <QFileInfo>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace contour {
@@ -332,8 +335,9 @@ protected:
         const double y0 = std::min({u00.y(), u10.y(), u01.y(), u11.y()}),
                      y1 = std::max({u00.y(), u10.y(), u01.y(), u11.y()});
         doc_.drawing().nextPicture = img;
-        addObject(draw::Bitmap, Long(std::lround(x0)), Long(std::lround(y0)), Long(std::lround(x1)),
-                  Long(std::lround(y1)));
+        // Beneath the contours: an opaque picture over them would hide every line.
+        beneath(addObject(draw::Bitmap, Long(std::lround(x0)), Long(std::lround(y0)), Long(std::lround(x1)),
+                          Long(std::lround(y1))));
         doc_.drawing().nextPicture = QImage();
     }
 
@@ -436,9 +440,11 @@ private:
     bool fill_ = false;
 };
 
+// A picture lies beneath every map; lines, rings and points over the contours.
 class BaseMapShape : public MapShape {
 public:
-    BaseMapShape(PlotDocument& doc, BaseMapData data) : MapShape(doc, data.extent), map_(std::move(data)) {}
+    BaseMapShape(PlotDocument& doc, std::shared_ptr<const BaseMapData> data)
+        : MapShape(doc, data->extent), data_(std::move(data)), map_(*data_) {}
 
 protected:
     void draw() override {
@@ -460,7 +466,8 @@ protected:
     }
 
 private:
-    BaseMapData map_;
+    std::shared_ptr<const BaseMapData> data_; // shared by every map of the file in a run
+    const BaseMapData& map_;
 };
 
 // The grid's surface as lines along its rows and columns, raised by its values: the highest value
@@ -525,8 +532,38 @@ std::unique_ptr<PlotShape> makeWireFrame(PlotDocument& doc, const ContourGrid& g
     return std::make_unique<WireFrameShape>(doc, grid);
 }
 
+namespace {
+struct ReadsHeld {
+    int holders = 0;
+    int filesRead = 0;
+    std::map<QString, std::shared_ptr<const BaseMapData>> files; // by absolute name
+};
+ReadsHeld& readsHeld() {
+    static ReadsHeld r;
+    return r;
+}
+} // namespace
+
+BaseMapReads::BaseMapReads() {
+    ++readsHeld().holders;
+}
+BaseMapReads::~BaseMapReads() {
+    if (--readsHeld().holders == 0) readsHeld().files.clear();
+}
+int BaseMapReads::filesRead() {
+    return readsHeld().filesRead;
+}
+
 std::unique_ptr<PlotShape> makeBaseMap(PlotDocument& doc, const QString& file) {
-    return std::make_unique<BaseMapShape>(doc, readBaseMap(file));
+    ReadsHeld& r = readsHeld();
+    const QString name = QFileInfo(qfile::Resolve(file)).absoluteFilePath();
+    if (r.holders > 0)
+        if (const auto it = r.files.find(name); it != r.files.end())
+            return std::make_unique<BaseMapShape>(doc, it->second);
+    ++r.filesRead;
+    auto data = std::make_shared<const BaseMapData>(readBaseMap(file));
+    if (r.holders > 0) r.files.emplace(name, data);
+    return std::make_unique<BaseMapShape>(doc, std::move(data));
 }
 
 } // namespace contour

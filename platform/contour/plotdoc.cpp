@@ -63,17 +63,26 @@ void setApplication(Application* app) {
 
 // ---- shapes: common ------------------------------------------------------------------------------
 
-void PlotShape::relayout() {
-    MDrawPro& m = doc_.drawing_;
-    const bool redraw = m.redraw();
-    if (redraw) m.setRedraw(false);
+void PlotShape::replaceObjects() {
     if (!ids_.empty()) {
         const QSet<Long> old(ids_.begin(), ids_.end());
-        m.removeIf([&](const draw::DrawObject& o) { return old.contains(o.id); });
+        doc_.drawing_.removeIf([&](const draw::DrawObject& o) { return old.contains(o.id); });
         ids_.clear();
+        under_.clear();
     }
+    stale_ = false;
     layOut();
-    // Shapes added later stay in front.
+}
+
+void PlotShape::relayout() {
+    MDrawPro& m = doc_.drawing_;
+    if (!m.redraw()) {
+        stale_ = true;
+        return;
+    }
+    m.setRedraw(false);
+    replaceObjects();
+    // Shapes added later stay in front, and what lies beneath stays at the back.
     QVector<Long> later;
     bool after = false;
     for (const auto& s : doc_.shapes_) {
@@ -81,7 +90,8 @@ void PlotShape::relayout() {
         if (s.get() == this) after = true;
     }
     if (!later.isEmpty()) m.restack(later, draw::DrawModel::Restack::ToFront);
-    if (redraw) m.setRedraw(true);
+    if (!later.isEmpty() || !under_.empty()) doc_.sinkUnderlays();
+    m.setRedraw(true);
 }
 
 draw::DrawObject& PlotShape::addObject(draw::Kind kind, Long x1, Long y1, Long x2, Long y2) {
@@ -358,7 +368,10 @@ public:
     explicit Members(PlotDocument& doc) : doc_(doc) {}
 
     bool AutoRedraw() const override { return doc_.drawing_.redraw(); }
-    void AutoRedraw(bool on) override { doc_.drawing_.setRedraw(on); }
+    void AutoRedraw(bool on) override {
+        if (on) doc_.layOutStale();
+        doc_.drawing_.setRedraw(on);
+    }
     int WindowState() const override { return doc_.windowState_; }
     void WindowState(int state) override {
         if (state < 1 || state > 3) raiseCallFailed(QStringLiteral("no window state %1").arg(state));
@@ -448,6 +461,27 @@ Shape& PlotDocument::adopt(std::unique_ptr<PlotShape> shape) {
     PlotShape& s = *shapes_.back();
     s.relayout();
     return s;
+}
+
+// In the shapes' order: each one laid out anew goes to the front, and every shape after it follows.
+void PlotDocument::layOutStale() {
+    bool moved = false;
+    for (const auto& s : shapes_) {
+        if (s->stale_) {
+            s->replaceObjects();
+            moved = true;
+        } else if (moved && !s->ids_.empty()) {
+            drawing_.restack(QVector<Long>(s->ids_.begin(), s->ids_.end()), draw::DrawModel::Restack::ToFront);
+        }
+    }
+    if (moved) sinkUnderlays();
+}
+
+void PlotDocument::sinkUnderlays() {
+    QVector<Long> under;
+    for (const auto& s : shapes_)
+        under += QVector<Long>(s->under_.begin(), s->under_.end());
+    if (!under.isEmpty()) drawing_.restack(under, draw::DrawModel::Restack::ToBack);
 }
 
 void PlotDocument::setOrientation(int o) {

@@ -44,6 +44,8 @@ private:
     friend class PlotShape;
     Shape& adopt(std::unique_ptr<PlotShape> shape);
     void setOrientation(int orientation);
+    void layOutStale();   // the shapes changed while the window did not redraw
+    void sinkUnderlays(); // what lies beneath every shape to the back
 
     int number_;
     MDrawPro drawing_;
@@ -85,5 +87,18 @@ private:
 
 // The program's engine, the one application() gives unless a test installed another.
 PlotApplication& engine();
+
+// While one is held, the engine reads each base map file once, by its absolute name, and every map
+// drawn on it shares what was read: a run holds one over all its maps and documents. One held while
+// another is shares the first one's reads.
+class BaseMapReads {
+public:
+    BaseMapReads();
+    ~BaseMapReads();
+    BaseMapReads(const BaseMapReads&) = delete;
+    BaseMapReads& operator=(const BaseMapReads&) = delete;
+    // Base map files the engine has read since the program started, held or not.
+    static int filesRead();
+};
 
 } // namespace contour

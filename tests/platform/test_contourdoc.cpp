@@ -528,12 +528,12 @@ TEST_F(ContourDocTest, BaseMapsFitTheirExtentToTheBox) {
     air.Height(2);
     air.left(1);
     air.top(6);
-    EXPECT_EQ(dump(doc).last(), "bitmap frame=600,1500,3000,2700 picture=40x20");
+    EXPECT_EQ(dump(doc).first(), "bitmap frame=600,1500,3000,2700 picture=40x20"); // beneath the lines
     // Turned, the picture is drawn through the view and its frame is the turned box.
     air.ViewRotation(90);
     EXPECT_NEAR(air.Width(), 2, 1e-9);
     EXPECT_NEAR(air.Height(), 4, 1e-9);
-    EXPECT_EQ(dump(doc).last(), "bitmap frame=600,1500,1800,3900 picture=20x40");
+    EXPECT_EQ(dump(doc).first(), "bitmap frame=600,1500,1800,3900 picture=20x40");
 
     // Wider than a map can show, a picture or a raster: reduced, the extent still the whole raster's.
     ASSERT_TRUE(QImage(4000, 100, QImage::Format_RGB32).save(dir.filePath("wide.png")));
@@ -548,6 +548,33 @@ TEST_F(ContourDocTest, BaseMapsFitTheirExtentToTheBox) {
         EXPECT_EQ(b.picture.size(), size) << file;
         EXPECT_EQ(b.extent, extent) << file;
     }
+}
+
+// In the contour map's box, an opaque picture lies beneath the contours and a drawing's lines over
+// them, however the maps are laid out anew.
+TEST_F(ContourDocTest, PictureBeneathTheContoursDrawingOverThem) {
+    ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(dir.filePath("air.png")));
+    writeRaw(dir.filePath("road.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n5\n0\nENDSEC\n0\nEOF\n");
+    auto build = [&](PlotDocument& p) {
+        Shape& contours = p.addContourMap(rampGrid());
+        for (Shape* s : {&contours, &p.Shapes().AddBaseMap(dir.filePath("air.png")),
+                         &p.Shapes().AddBaseMap(dir.filePath("road.dxf"))})
+            s->Width(4), s->Height(2), s->left(1), s->top(6);
+        contours.Overlays(1).FillContours(true);
+    };
+    build(doc);
+    const QStringList d = dump(doc);
+    // Built while the window does not redraw, laid out once when it does: the same page.
+    PlotDocument later(2);
+    later.Windows(1).AutoRedraw(false);
+    build(later);
+    EXPECT_EQ(later.drawing().count(), 0);
+    later.Windows(1).AutoRedraw(true);
+    EXPECT_EQ(dump(later), d);
+    EXPECT_EQ(d.first(), "bitmap frame=600,1500,3000,2700 picture=40x20");
+    EXPECT_EQ(d.filter("fill=none").first(), "polygon frame=600,1500,3000,2700 vertices=600,2700;3000,2700;3000,1500;600,1500;600,2700 line=0,1,0 fill=none");
+    EXPECT_GT(d.filter(QRegularExpression("^polyline")).size(), 10); // contours and ticks between
+    EXPECT_EQ(d.last(), "polyline frame=600,1500,3000,2700 vertices=600,2700;3000,1500 line=0,1,0");
 }
 
 TEST_F(ContourDocTest, CallsThatCannotBeDoneRaise432AndChangeNothing) {

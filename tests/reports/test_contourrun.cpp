@@ -472,8 +472,27 @@ TEST_F(ContourRunOnSite, TheMapsFollowOnlyWrittenData) {
     EXPECT_TRUE(rec->calls.isEmpty()) << rec->calls.join(u'|').toStdString();
 
     modgw().DateSum.DateInfo[5] = QStringLiteral("01/01/1997,12/31/2002; 11/01/1997,06/30/2002");
+    writeRaw(dir + "roads.dxf", "0\r\nEOF\r\n");
+    map({"roads.dxf"}), rec->failing << "AddBaseMap";
+    ui.answer(vb::OK, "Could not draw the base map roads.dxf: AddBaseMap set to fail."); // once a run
     reportDefHooks().runDateContour();
     EXPECT_EQ(matching("Documents.Add").size(), 2); // a plot for each episode
+}
+
+// A picture beneath two maps of each of two episodes is read once for the run.
+TEST_F(ContourRunOnSite, TheBaseMapIsReadOnceARun) {
+    contour::setApplication(nullptr);
+    ASSERT_TRUE(QImage(40, 20, QImage::Format_RGB32).save(dir + "air.png"));
+    map({"air.png"}), params({1, 2});
+    modgw().DateSum.DateInfo[5] = QStringLiteral("01/01/1997,12/31/2002; 11/01/1997,06/30/2002");
+    const int before = contour::BaseMapReads::filesRead();
+    reportDefHooks().runDateContour();
+    EXPECT_EQ(contour::BaseMapReads::filesRead() - before, 1);
+    const auto docs = contour::engine().documents();
+    ASSERT_EQ(docs.size(), 2u);
+    for (const auto& d : docs)
+        EXPECT_EQ(d->drawing().at(0).kind * 10 + d->drawing().at(1).kind, draw::Bitmap * 11);
+    contour::setApplication(rec.get());
 }
 
 // The program's own engine grids the three sources' means and draws the map in a new document.
