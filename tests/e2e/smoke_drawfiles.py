@@ -1,10 +1,11 @@
 # Drawing files and printing from the drawing window as a person works them, with real X mouse and
 # key events: a source summary page of the demo previewed, a rectangle drawn on it, the page saved
 # as a ".kdf" file, a new empty drawing started from "Choose New Drawing Size", the saved file opened
-# again (the page must look as it did when saved), and File > Print, which on this machine without a
-# printer opens Print Setup on "Print to File (PDF)" first: a bare name typed there gets ".pdf", the
-# page goes to that PDF and the status line says so. The program then leaves the preview as usual.
+# again (the page must look as it did when saved), a DXF and an EMF of other programs opened, and
+# File > Print, which on this machine without a printer opens Print Setup on "Print to File (PDF)"
+# first: a bare name typed there gets ".pdf", the page goes to that PDF and the status line says so. The program then leaves the preview as usual.
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -71,14 +72,31 @@ print(f"NOTE: {differ} pixels differ between the page as saved and as opened aga
 if differ > 200:
     e2e.fail(f"the opened page differs from the saved one in {differ} pixels")
 
+# ---- drawings of other programs: a survey plan in metres with blocks, splines and wells as points,
+# far outside its limits, and an office chart whose frame ring has a hole; the last one is printed
+shown = reopened
+for name in ("ezdxf-survey-r2000.dxf", "mkmeta-chart.emf"):
+    theirs = os.path.join(os.environ["HOME"], "client " + name)
+    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "drawings", name), theirs)
+    e2e.choose(app, preview, "Drawing", "Open Drawing...")
+    e2e.file_dialog(app, "Open Drawing File", theirs)
+    e2e.settle(1)
+    if e2e.message_boxes(app):
+        e2e.screenshot("drawfiles_foreign_box")
+        e2e.fail(f"Opening {name} showed a message: {[b.name for b in e2e.message_boxes(app)]}")
+    if changed_pixels(shown, shown := grab(name)) < 2000:
+        e2e.fail(f"{name} drew nothing")
+    e2e.screenshot("drawfiles_" + name)
+
 # ---- Print: no printer, so Print Setup on "Print to File (PDF)" first; the notice; one page
 pdf = os.path.join(os.environ["HOME"], "page.pdf")
 e2e.choose(app, preview, "File", "Print")
 e2e.print_to_file(app, pdf[:-4])
 e2e.file_dialog(app, "Print to File", pdf)         # then the Save dialog
 e2e.find(preview, role="label", name="1 page printed to " + pdf, timeout=15)
-if len(e2e.pdf_pages(pdf, "drawfiles_printed")) != 1 or not e2e.showing(app, e2e.PREVIEW):
-    e2e.fail(f"{pdf} does not hold the one page shown, or the preview was left by printing")
+pages = e2e.pdf_pages(pdf, "drawfiles_printed")
+if len(pages) != 1 or "Sample" not in pages[0] or not e2e.showing(app, e2e.PREVIEW):
+    e2e.fail(f"{pdf} does not hold the chart shown, or the preview was left by printing: {pages}")
 e2e.alive(proc, app)
 
 e2e.leave_demo_page(proc, app, main, form, preview)
