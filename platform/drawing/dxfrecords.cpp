@@ -233,7 +233,8 @@ public:
         l.color = a.getColor24() >= 0 ? fromRgb24(a.getColor24()) : indexColor(a.getColor());
         l.linetype = QString::fromStdString(a.getLinetype());
         l.weight = a.getWidth();
-        l.hidden = a.getColor() < 0 || (d.flags & 1);
+        l.frozen = d.flags & 1;
+        l.hidden = a.getColor() < 0 || l.frozen;
         out.layers.insert(out.decode(d.name).toUpper(), l);
     }
 
@@ -991,8 +992,8 @@ private:
         return a.layer.size() == 9 && QByteArrayView(a.layer.data(), 9).compare("DEFPOINTS", Qt::CaseInsensitive) == 0;
     }
 
-    bool hidden(const std::string& layer) const {
-        return c_.out.layers.value(c_.out.decode(layer).toUpper()).hidden;
+    bool frozen(const std::string& layer) const {
+        return c_.out.layers.value(c_.out.decode(layer).toUpper()).frozen;
     }
 
     // What an entity of the block takes of its insert: the layer for layer 0, colour, line type and
@@ -1012,7 +1013,9 @@ private:
         const int b = blockOf(insert);
         if (b < 0 || insert.invisible) return;
         const Attributes self = inherit(insert.attrib, by);
-        if (hidden(self.layer)) return;
+        // A layer that is off hides what the block draws on it (its layer-0 entities among them); a
+        // frozen one the whole insert, as CAD programs show them.
+        if (frozen(self.layer)) return;
         const Collector::Block& block = c_.blocks[size_t(b)];
         const Xf placed = parent * ocs(insert.nx, insert.ny, insert.nz, insert.elev);
         const auto [cs, sn] = cosSinDegrees(insert.rotation);

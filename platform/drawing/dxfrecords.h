@@ -34,7 +34,8 @@ struct LayerInfo {
     Long color = Black;
     QString linetype;
     int weight = -3;
-    bool hidden = false;
+    bool hidden = false; // off or frozen
+    bool frozen = false; // hides an insert whole, not only what it draws on this layer
 };
 
 // One entity. What its kind does not give keeps its default. The records a file's reading hands on

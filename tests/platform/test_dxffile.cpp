@@ -170,10 +170,13 @@ QString records(const char* pairs) {
         const dxf::Records r = dxf::readRecords(bytes, QStringLiteral("f.dxf"));
         if (r.insUnits)
             out << QStringLiteral("units=%1 limits=").arg(r.insUnits) + points({*r.limMin, *r.limMax});
+        QStringList layers; // by name, whatever the table's order
         for (auto l = r.layers.cbegin(); l != r.layers.cend(); ++l)
-            out << QStringLiteral("layer %1=%2,%3,%4,%5")
-                       .arg(l.key(), QString::number(l->color), l->linetype, QString::number(l->weight),
-                            l->hidden ? "hidden" : "shown");
+            layers << QStringLiteral("layer %1=%2,%3,%4,%5")
+                          .arg(l.key(), QString::number(l->color), l->linetype, QString::number(l->weight),
+                               l->hidden ? "hidden" : "shown");
+        layers.sort();
+        out << layers;
         for (auto i = r.imageFiles.cbegin(); i != r.imageFiles.cend(); ++i)
             out << "image " + i.key() + '=' + *i;
         for (size_t i = 0; i < r.entities.size(); ++i)
@@ -213,13 +216,16 @@ TEST(DxfRecords, PairsBecomeEntityRecords) {
          "image A2=pic.bmp | hatch loop=4,0 6,0 5,1 | hatch data=v=1&r=fill fill=4,0 6,0 5,1 | "
          "image ip=1,1 0,0 height=0 rotation=0 uv=0.01,0 0,0.01 px=32,16 ref=A2"},
         // A block's entities take the insert's layer for layer 0 and its colour and line type where
-        // they give them by block; an insert on a layer that is off draws nothing.
-        {"0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n0 LAYER\n2 OFF\n62 -1\n0 ENDTAB\n0 ENDSEC\n0 SECTION\n2 BLOCKS\n"
+        // they give them by block; an insert on a layer that is off hides what it draws on that layer,
+        // one on a frozen layer draws nothing.
+        {"0 SECTION\n2 TABLES\n0 TABLE\n2 LAYER\n0 LAYER\n2 OFF\n62 -1\n0 LAYER\n2 ICE\n70 1\n0 ENDTAB\n"
+         "0 ENDSEC\n0 SECTION\n2 BLOCKS\n"
          "0 BLOCK\n2 B\n10 1\n20 0\n0 LINE\n8 0\n62 0\n6 BYBLOCK\n10 1\n20 0\n11 2\n21 0\n0 CIRCLE\n8 X\n62 3\n"
          "10 1\n20 1\n40 1\n0 ENDBLK\n0 ENDSEC\n0 SECTION\n2 ENTITIES\n0 INSERT\n8 WALLS\n62 1\n6 DASHED\n2 b\n"
-         "10 10\n20 0\n50 90\n0 INSERT\n8 OFF\n2 B\n0 ENDSEC\n0 EOF\n",
-         "layer OFF=255,BYLAYER,-1,hidden | line layer=WALLS,DASHED color=1,-1,-1 pts=10,0 10,1 | "
-         "circle layer=X,BYLAYER color=3,-1,-1 c=9,0 r=1 a=0..0"},
+         "10 10\n20 0\n50 90\n0 INSERT\n8 OFF\n2 B\n0 INSERT\n8 ICE\n2 B\n0 ENDSEC\n0 EOF\n",
+         "layer ICE=0,BYLAYER,-1,hidden | layer OFF=255,BYLAYER,-1,hidden | line layer=WALLS,DASHED "
+         "color=1,-1,-1 pts=10,0 10,1 | circle layer=X,BYLAYER color=3,-1,-1 c=9,0 r=1 a=0..0 | line "
+         "layer=OFF,BYLAYER pts=0,0 1,0 | circle layer=X,BYLAYER color=3,-1,-1 c=0,1 r=1 a=0..0"},
         {"0 SECTION\n2 ENTITIES\n0 LINE\n10 left\n0 ENDSEC\n0 EOF\n", "321 f.dxf: no number on line 8"},
     };
     for (const auto& [pairs, expected] : cases)
