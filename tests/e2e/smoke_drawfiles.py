@@ -21,6 +21,18 @@ def changed_pixels(before, after):
     return e2e.changed_pixels(before, after, fuzz="10%")
 
 
+def open_drawing(path, shot):
+    """Drawing > Open Drawing... of path, which must show no message; the page as then grabbed."""
+    e2e.choose(app, preview, "Drawing", "Open Drawing...")
+    e2e.file_dialog(app, "Open Drawing File", path)
+    e2e.settle(1)
+    if e2e.message_boxes(app):
+        e2e.screenshot(shot + "_box")
+        e2e.fail(f"Opening {path} showed a message: {[b.name for b in e2e.message_boxes(app)]}")
+    e2e.screenshot(shot)
+    return grab(shot)
+
+
 proc, app, main = e2e.start_past_splash()
 saved = os.path.join(os.environ["HOME"], "drawn.kdf")
 form, preview, toolbar, view = e2e.open_demo_page(app, main)
@@ -59,14 +71,7 @@ if changed_pixels(as_saved, blank) < 2000:
     e2e.fail("the page did not change for the new drawing")
 
 # ---- the saved file opened again looks as it did when saved
-e2e.choose(app, preview, "Drawing", "Open Drawing...")
-e2e.file_dialog(app, "Open Drawing File", saved)
-e2e.settle(1)
-if e2e.message_boxes(app):
-    e2e.screenshot("drawfiles_open_box")
-    e2e.fail(f"Open showed a message: {[b.name for b in e2e.message_boxes(app)]}")
-reopened = grab("reopened")
-e2e.screenshot("drawfiles_reopened")
+reopened = open_drawing(saved, "drawfiles_reopened")
 differ = changed_pixels(as_saved, reopened)
 print(f"NOTE: {differ} pixels differ between the page as saved and as opened again")
 if differ > 200:
@@ -78,15 +83,8 @@ shown = reopened
 for name in ("ezdxf-survey-r2000.dxf", "mkmeta-chart.emf"):
     theirs = os.path.join(os.environ["HOME"], "client " + name)
     shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "drawings", name), theirs)
-    e2e.choose(app, preview, "Drawing", "Open Drawing...")
-    e2e.file_dialog(app, "Open Drawing File", theirs)
-    e2e.settle(1)
-    if e2e.message_boxes(app):
-        e2e.screenshot("drawfiles_foreign_box")
-        e2e.fail(f"Opening {name} showed a message: {[b.name for b in e2e.message_boxes(app)]}")
-    if changed_pixels(shown, shown := grab(name)) < 2000:
+    if changed_pixels(shown, shown := open_drawing(theirs, "drawfiles_" + name)) < 2000:
         e2e.fail(f"{name} drew nothing")
-    e2e.screenshot("drawfiles_" + name)
 
 # ---- Print: no printer, so Print Setup on "Print to File (PDF)" first; the notice; one page
 pdf = os.path.join(os.environ["HOME"], "page.pdf")
