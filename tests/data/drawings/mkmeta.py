@@ -11,22 +11,17 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-
 def i16(*values):
     return b"".join(struct.pack("<H", v & 0xFFFF) for v in values)
-
 
 def i32(*values):
     return b"".join(struct.pack("<I", v & 0xFFFFFFFF) for v in values)
 
-
 def f32(*values):
     return b"".join(struct.pack("<f", v) for v in values)
 
-
 def rgb(r, g, b):
     return r | g << 8 | b << 16
-
 
 # ---- WMF
 
@@ -36,7 +31,6 @@ def wmf_record(function, words=(), tail=b""):
         tail += b"\0"
     body = i16(*words) + tail
     return i32(3 + len(body) // 2) + i16(function) + body
-
 
 def wmf_file(records, objects=8):
     """Placeable header (box 0,0 to 1200,600 at 600 an inch), header, window, records, end."""
@@ -56,31 +50,25 @@ def wmf_file(records, objects=8):
     header = i16(1, 9, 0x0300) + i32(9 + len(body) // 2) + i16(objects) + i32(largest) + i16(0)
     return place + header + body
 
-
 def wmf_pen(style, width, colour):
     return wmf_record(0x02FA, [style, width, 0, colour & 0xFFFF, colour >> 16])
-
 
 def wmf_brush(style, colour, hatch=0):
     return wmf_record(0x02FC, [style, colour & 0xFFFF, colour >> 16, hatch])
 
-
 def wmf_select(slot):
     return wmf_record(0x012D, [slot])
-
 
 def wmf_arc(function, box, start, end):
     """ARC, PIE or CHORD: end y, x, start y, x, then bottom, right, top, left."""
     left, top, right, bottom = box
     return wmf_record(function, [end[1], end[0], start[1], start[0], bottom, right, top, left])
 
-
 def bitmap16(width, height, bits_pixel, rows):
     """A device-dependent bitmap: type, width, height, bytes a row (even), planes, bits a pixel, rows top down."""
     width_bytes = (width * bits_pixel + 15) // 16 * 2
     bits = b"".join(row.ljust(width_bytes, b"\0") for row in rows)
     return i16(0, width, height, width_bytes) + bytes([1, bits_pixel]) + bits
-
 
 def wmf_region(bounds, scans):
     """A region object: scans of (top, bottom, [(left, right), ...])."""
@@ -92,14 +80,12 @@ def wmf_region(bounds, scans):
     head = i16(0, 6) + i32(0) + i16(22 + len(body), len(scans), most) + i16(*bounds)
     return wmf_record(0x06FF, [], head + body)
 
-
 # ---- EMF
 
 def emf_record(kind, params=b""):
     """Type, size in bytes, then the parameters (padded to four bytes)."""
     params += b"\0" * (-len(params) % 4)
     return i32(kind, 8 + len(params)) + params
-
 
 def emf_file(records):
     """Header (88 bytes; 600 dpi device, frame 2 by 1 inches), mapping, records, end."""
@@ -115,14 +101,11 @@ def emf_file(records):
     header += i32(12000, 6000, 508, 254)
     return header + body
 
-
 def emf_bounds():
     return i32(0, 0, -1, -1)
 
-
 def emf_points(points, wide=True):
     return b"".join((i32 if wide else i16)(x, y) for x, y in points)
-
 
 def dib(width, height, bits_pixel, rows, colours=(), top_down=False):
     """A packed DIB: 40-byte header, colour table, rows bottom up (rows given top down); top down,
@@ -133,10 +116,8 @@ def dib(width, height, bits_pixel, rows, colours=(), top_down=False):
     table = b"".join(i32(c) for c in colours)
     return header + table, bits
 
-
 def bgr(*pixels):
     return b"".join(bytes([c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF]) for c in pixels)
-
 
 def emf_with_bitmaps(kind, fields, bitmaps):
     """A record whose fixed part (fields(offsets) -> bytes) is followed by the bitmaps it names:
@@ -149,18 +130,15 @@ def emf_with_bitmaps(kind, fields, bitmaps):
         at += len(info) + len(bits)
     return emf_record(kind, fields(offsets) + tail)
 
-
 # A picture of two by two: red, green over blue, white.
 PICTURE_ROWS = [bgr(0x0000FF, 0x00FF00), bgr(0xFF0000, 0xFFFFFF)]
 PICTURE = dib(2, 2, 24, PICTURE_ROWS)
-
 
 def emf_stretch_like(kind, dest, word, src, size, bitmap=PICTURE):
     """STRETCHBLT, ALPHABLEND and TRANSPARENTBLT share their layout; word is the raster operation,
     the blend function or the transparent colour."""
     return emf_with_bitmaps(kind, lambda o: emf_bounds() + i32(*dest, word, *src) + f32(1, 0, 0, 1, 0, 0)
                             + i32(0, 0, *o[0], *size), [bitmap])
-
 
 def emf_poly_text(kind, texts):
     """POLYTEXTOUTA (96) or W (97) of (reference, text, rectangle or None): each entry is reference,
@@ -177,14 +155,12 @@ def emf_poly_text(kind, texts):
         at += len(data)
     return emf_record(kind, emf_bounds() + i32(1) + f32(1, 1) + i32(len(texts)) + entries + strings)
 
-
 def rgndata(rects):
     left = min(r[0] for r in rects)
     top = min(r[1] for r in rects)
     right = max(r[2] for r in rects)
     bottom = max(r[3] for r in rects)
     return i32(32, 1, len(rects), 16 * len(rects), left, top, right, bottom) + b"".join(i32(*r) for r in rects)
-
 
 # ---- the cases
 
@@ -198,7 +174,6 @@ def case_arcs_wmf():
         wmf_arc(0x081A, (70, 10, 90, 30), (90, 20), (80, 10)),
         wmf_record(0x041F, [rgb(0, 255, 0) & 0xFFFF, rgb(0, 255, 0) >> 16, 50, 5]),
     ])
-
 
 def case_arcs_emf():
     """A clockwise arc; an arc-to and an angle arc, each with the line after it; a pie; a pixel."""
@@ -216,7 +191,6 @@ def case_arcs_emf():
         emf_record(15, i32(5, 50, rgb(0, 255, 0))),
     ])
 
-
 def case_polydraw_emf():
     """Lines, a closed figure and a curve; a closed figure of 16-bit points in a filled path."""
     move, line, curve, close = 6, 2, 4, 1
@@ -231,7 +205,6 @@ def case_polydraw_emf():
         emf_record(60), emf_record(62),
     ])
 
-
 def case_texts_emf():
     """Poly texts wide and narrow, small texts narrow and wide."""
     return "texts.emf", emf_file([
@@ -240,7 +213,6 @@ def case_texts_emf():
         emf_record(108, i32(60, 30, 2, 0x100 | 0x200, 1) + f32(1, 1) + b"Gh"),
         emf_record(108, i32(90, 30, 2, 0, 1) + f32(1, 1) + i32(0, 0, 9, 9) + "Ij".encode("utf-16-le")),
     ])
-
 
 def case_blits_wmf():
     """A monochrome bitmap, a stretched 24-bit bitmap, a DIB set to the device."""
@@ -252,7 +224,6 @@ def case_blits_wmf():
         wmf_record(0x0B23, [0x0020, 0x00CC, 1, 2, 0, 0, 10, 20, 10, 30], colour),
         wmf_record(0x0D33, [0, 2, 0, 0, 0, 2, 2, 10, 60], info + bits),
     ])
-
 
 def case_blits_emf():
     """Alpha, a transparent colour, a mask, a parallelogram upright and turned, rows top down."""
@@ -273,7 +244,6 @@ def case_blits_emf():
         emf_stretch_like(77, (90, 30, 20, 20), 0x00CC0020, (0, 0), (2, 2), dib(2, 2, 24, PICTURE_ROWS, top_down=True)),
     ])
 
-
 def case_gradient_emf():
     """A horizontal and a vertical rectangle, a triangle of one colour and one of two."""
     def vertex(x, y, r, g, b):
@@ -291,7 +261,6 @@ def case_gradient_emf():
                  [(0, 1, 2), (3, 4, 5)]),
     ])
 
-
 def case_regions_emf():
     """A region filled with a brush of the table, framed with a stock brush, painted with the current one."""
     two = rgndata([(10, 10, 30, 20), (10, 20, 20, 30)])
@@ -304,7 +273,6 @@ def case_regions_emf():
         emf_record(37, i32(2)),
         emf_record(74, emf_bounds() + i32(len(one)) + one),
     ])
-
 
 def case_regions_wmf():
     """Regions take their slots in the object table between pens and brushes."""
@@ -321,28 +289,23 @@ def case_regions_wmf():
         wmf_record(0x012B, [3]),
     ])
 
-
 def emf_font(handle, height, escapement, face, charset=0):
     """EXTCREATEFONTINDIRECTW with a LOGFONTW: height, width, escapement, orientation, weight, flags, face."""
     return emf_record(82, i32(handle, height, 0, escapement, escapement, 400)
                       + bytes([0, 0, 0, charset, 0, 0, 0, 0]) + face.encode("utf-16-le").ljust(64, b"\0"))
-
 
 def emf_text_out(reference, text):
     """EXTTEXTOUTW without a rectangle or spacing: the string follows at byte 60."""
     return emf_record(84, emf_bounds() + i32(1) + f32(1, 1) + i32(*reference, len(text), 60, 0x100, 0)
                       + text.encode("utf-16-le"))
 
-
 def emf_poly_polygon16(rings):
     points = [p for ring in rings for p in ring]
     return emf_record(91, emf_bounds() + i32(len(rings), len(points)) + i32(*[len(r) for r in rings])
                       + emf_points(points, False))
 
-
 def square(left, top, right, bottom):
     return [(left, top), (right, top), (right, bottom), (left, bottom)]
-
 
 def case_chart_emf():
     """A chart in a mapping with y up: a grey frame ring round the plot, two bars, axes, the y axis
@@ -363,7 +326,6 @@ def case_chart_emf():
         emf_text_out((65, 3), "Sample"),
     ])
 
-
 def case_holes_wmf():
     """A polypolygon of a square with a square hole and a triangle apart; then, winding, one of two
     squares that overlap."""
@@ -378,7 +340,6 @@ def case_holes_wmf():
         poly_polygon([square(80, 10, 100, 30), square(90, 20, 110, 40)]),
     ])
 
-
 def case_path_emf():
     """A filled path of two figures, a square and a square inside it: one shape with a hole."""
     return "path.emf", emf_file([
@@ -389,7 +350,6 @@ def case_path_emf():
         emf_record(86, emf_bounds() + i32(4) + emf_points(square(20, 20, 40, 40), False)),
         emf_record(60), emf_record(63),
     ])
-
 
 def case_symbols_emf():
     """Symbol text as its codes, Wingdings text in the private area, a face of the symbol character set."""
@@ -402,22 +362,7 @@ def case_symbols_emf():
         emf_text_out((10, 50), "S"),
     ])
 
-
-CASES = [
-    case_arcs_wmf,
-    case_arcs_emf,
-    case_polydraw_emf,
-    case_texts_emf,
-    case_blits_wmf,
-    case_blits_emf,
-    case_gradient_emf,
-    case_regions_emf,
-    case_regions_wmf,
-    case_chart_emf,
-    case_holes_wmf,
-    case_path_emf,
-    case_symbols_emf,
-]
+CASES = [f for name, f in list(globals().items()) if name.startswith("case_")]  # in the order written
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
